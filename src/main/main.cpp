@@ -1,0 +1,22 @@
+// Program entry: find the DOS game's files, then run the game on the emulated PC.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "main/game_dir.h"
+
+using namespace molverik;
+
+int main(int argc, char** argv) {
+    const CommandLine line = parse_command_line(argc, argv);
+
+    char* base_path = SDL_GetBasePath();
+    const int found = find_game_dir(line.directory, base_path);
+    if (base_path != nullptr) SDL_free(base_path);
+    if (!found) {
+        std::fprintf(stderr, "%s\n", game_not_found_message);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", game_not_found_message, nullptr);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,6 @@
+// The clock the whole game runs on: present a frame, wait frames or milliseconds.
+#include "pc/frame_clock.h"
+
+namespace molverik {
+
+}  // namespace molverik

@@ -1,0 +1,23 @@
+// The frame counter and the arithmetic of the 70.086 Hz frame schedule.
+#pragma once
+
+#include <cstdint>
+
+namespace molverik {
+
+inline constexpr double frame_rate = 70.086;
+
+extern std::uint64_t frame_deadline;  // counter time at which this frame ends; 0: none yet
+extern std::uint32_t frame_counter;   // frames presented; wraps
+
+// Counter ticks of one frame period.
+std::uint64_t ticks_per_frame(std::uint64_t perf_frequency);
+
+// The deadline of the next frame: one period after the old deadline while
+// the lag stays within eight periods, else one period after now.
+std::uint64_t next_frame_deadline(std::uint64_t deadline, std::uint64_t now, std::uint64_t period);
+
+// Whole milliseconds to sleep before spinning to the deadline (0: spin).
+std::uint32_t pacing_sleep_ms(std::uint64_t deadline, std::uint64_t now, std::uint64_t perf_frequency);
+
+}  // namespace molverik

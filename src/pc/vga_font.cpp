@@ -1,0 +1,6 @@
+// The 8x16 VGA text font in code page 437 order.
+#include "pc/render.h"
+
+namespace molverik {
+
+}  // namespace molverik

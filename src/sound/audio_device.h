@@ -1,0 +1,23 @@
+// The SDL playback device and its lock, the only link between the game and audio threads.
+#pragma once
+
+#include <cstdint>
+
+namespace molverik {
+
+using MixFunction = void (*)(std::int16_t* out, int count, void* user);
+
+extern std::uint32_t audio_device_id;  // 0 while no device is open
+
+// Open the default device, mono signed 16-bit at freq, 512 frames a buffer;
+// returns the obtained rate, or 0 (with a message on stderr).
+int open_audio_device(int freq, MixFunction fn, void* user);
+
+// No-ops while no device is open.
+void audio_lock();
+void audio_unlock();
+
+// Close the device, if one is open, and forget it.
+void close_audio_device();
+
+}  // namespace molverik

@@ -1,0 +1,22 @@
+// Starts the sound device and mixes music, effects and speech into mono frames.
+#pragma once
+
+#include <cstdint>
+
+namespace molverik {
+
+inline constexpr int pc_timer_clock = 1193182;
+
+// Set the timing for `rate` and open the device at 1193182 / (1193182 / rate).
+// 1 when a device runs.
+int audio_open(int rate);
+
+// Set the timing values for `rate` without opening any device.
+void set_audio_timing(int rate);
+
+// The device rate for a nominal rate.
+int device_rate(int rate);
+
+void mix_audio(std::int16_t* out, int count, void* user);
+
+}  // namespace molverik

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Build the sanitizer test build and run every test: ./test.sh
+set -euo pipefail
+cd "$(dirname "$0")"
+
+tools/install-packages.sh build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
+  libsdl2-dev libgtest-dev libbenchmark-dev libstb-dev \
+  xvfb xauth xdotool x11-utils imagemagick openbox espeak-ng sox
+
+export CC=clang CXX=clang++
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMOLVERIK_TESTS=ON -DMOLVERIK_BENCH=ON -DMOLVERIK_SANITIZE=ON -DMOLVERIK_FUZZ=ON >/dev/null
+cmake --build build-test
+cd build-test
+ctest --output-on-failure -j2 --timeout 600
