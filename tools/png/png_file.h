@@ -1,0 +1,22 @@
+// PNG files for our tools and tests: write true-colour frames, read them back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace molverik::tools {
+
+// Pixels are 0x00RRGGBB, row-major. true when the file was written.
+bool write_png(const std::string& path, int width, int height, const std::uint32_t* pixels);
+
+struct PngImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
+};
+
+// false when the file cannot be read as an image.
+bool read_png(const std::string& path, PngImage* image);
+
+}  // namespace molverik::tools
