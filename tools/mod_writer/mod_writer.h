@@ -26,6 +26,7 @@ struct ModInstrument {
     int volume = 64;               // written as given, 0..255
     std::uint32_t loop_start = 0;  // bytes, even
     std::uint32_t loop_length = 0; // bytes, even; 0 or 2 means no loop
+    int length_words = -1;         // the header's length word; -1 writes it from data
 };
 
 struct ModSong {
@@ -34,6 +35,7 @@ struct ModSong {
     std::vector<ModPattern> patterns;
     std::vector<std::uint8_t> order;  // order positions; the rest of the 128 bytes are 0
     int song_length = -1;             // byte 950; -1 writes order.size()
+    int restart_byte = 127;           // byte 951, which players of this format ignore
     std::string signature = "M.K.";
 };
 
