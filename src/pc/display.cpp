@@ -1,6 +1,102 @@
 // The one window of the program, its renderer and the 4:3 letterbox.
 #include "pc/display.h"
 
+#include <cstdio>
+
+#include "pc/sdl_display.h"
+#include "pc/video.h"
+#include "sound/audio_device.h"
+
 namespace molverik {
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* graphics_texture = nullptr;
+SDL_Texture* text_texture = nullptr;
+SDL_Texture* scale_texture = nullptr;
+int scale_texture_w = 0;
+int scale_texture_h = 0;
+std::uint64_t perf_frequency = 0;
+
+int display_open(const char* title) {
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+        return 0;
+    }
+    // Nearest neighbour for the source textures; only the intermediate
+    // texture is made with linear filtering.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+        return 0;
+    }
+    // No vertical sync: the frame clock paces to the VGA's 70.086 Hz itself.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) {
+        std::fprintf(stderr, "SDL_CreateRenderer: %s\n", SDL_GetError());
+        return 0;
+    }
+    graphics_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+    text_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 720, 400);
+    // In mode 19 the game draws its own pointer into the picture.
+    SDL_ShowCursor(0);
+    SDL_StartTextInput();
+    perf_frequency = SDL_GetPerformanceFrequency();
+    set_video_mode(video_mode_text);
+    return 1;
+}
+
+void display_close() {
+    // The audio callback must have stopped before SDL goes away under it.
+    close_audio_device();
+    if (scale_texture != nullptr) SDL_DestroyTexture(scale_texture);
+    scale_texture = nullptr;
+    // Destroying the renderer frees the two streaming textures with it.
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    graphics_texture = nullptr;
+    text_texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    SDL_Quit();
+}
+
+void copy_letterboxed(SDL_Texture* source, int src_w, int src_h) {
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+    const LetterboxRect rect = letterbox_rect(out_w, out_h);
+    if (rect.w <= 0 || rect.h <= 0) return;  // minimised
+    const SDL_Rect dest{rect.x, rect.y, rect.w, rect.h};
+    const PrescaleSize target = prescale_size(src_w, src_h, rect.w, rect.h);
+    if (target.w == rect.w && target.h == rect.h) {
+        SDL_RenderCopy(renderer, source, nullptr, &dest);
+        return;
+    }
+    if (scale_texture != nullptr && (scale_texture_w != target.w || scale_texture_h != target.h)) {
+        SDL_DestroyTexture(scale_texture);
+        scale_texture = nullptr;
+    }
+    if (scale_texture == nullptr) {
+        // The filter is fixed when a texture is made: linear for the final
+        // shrink, so that uneven scale factors do not show uneven pixels.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        scale_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, target.w, target.h);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        scale_texture_w = target.w;
+        scale_texture_h = target.h;
+    }
+    if (scale_texture == nullptr || SDL_SetRenderTarget(renderer, scale_texture) != 0) {
+        SDL_RenderCopy(renderer, source, nullptr, &dest);
+        return;
+    }
+    // Whole-number enlargement: every source pixel becomes an equal block.
+    SDL_RenderCopy(renderer, source, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(renderer, scale_texture, nullptr, &dest);
+}
 
 }  // namespace molverik

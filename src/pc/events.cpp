@@ -1,6 +1,134 @@
 // The event pump: SDL input to the key ring and the mouse, and the window commands.
 #include "pc/events.h"
 
+#include <array>
+#include <cstdlib>
+
+#include "pc/display.h"
+#include "pc/key_ring.h"
+#include "pc/pacing.h"
+#include "pc/sdl_display.h"
+
 namespace molverik {
+
+namespace {
+
+// What a key pushes when no Alt+Enter, F11 or Ctrl+letter rule took it: a
+// code, or a 0 and the PC scan code as the DOS console library reports the
+// cursor and function keys.
+struct KeyCodes {
+    SDL_Keycode key;
+    std::uint8_t code;
+    std::uint8_t scan = 0;  // used when code is 0
+};
+
+constexpr std::array key_table{
+    KeyCodes{SDLK_ESCAPE, 27},
+    KeyCodes{SDLK_TAB, 9},
+    KeyCodes{SDLK_BACKSPACE, 8},
+    KeyCodes{SDLK_KP_ENTER, 13},
+    KeyCodes{SDLK_F1, 0, 59},
+    KeyCodes{SDLK_F2, 0, 60},
+    KeyCodes{SDLK_F3, 0, 61},
+    KeyCodes{SDLK_F4, 0, 62},
+    KeyCodes{SDLK_F5, 0, 63},
+    KeyCodes{SDLK_F6, 0, 64},
+    KeyCodes{SDLK_F7, 0, 65},
+    KeyCodes{SDLK_F8, 0, 66},
+    KeyCodes{SDLK_F9, 0, 67},
+    KeyCodes{SDLK_F10, 0, 68},
+    KeyCodes{SDLK_HOME, 0, 71},
+    KeyCodes{SDLK_UP, 0, 72},
+    KeyCodes{SDLK_PAGEUP, 0, 73},
+    KeyCodes{SDLK_LEFT, 0, 75},
+    KeyCodes{SDLK_RIGHT, 0, 77},
+    KeyCodes{SDLK_END, 0, 79},
+    KeyCodes{SDLK_DOWN, 0, 80},
+    KeyCodes{SDLK_PAGEDOWN, 0, 81},
+    KeyCodes{SDLK_INSERT, 0, 82},
+    KeyCodes{SDLK_DELETE, 0, 83},
+};
+
+// Modifiers come from the event itself: the keyboard state may lag behind
+// the queue, and events pushed by a test never change it.
+void key_down(const SDL_Keysym& keysym) {
+    const SDL_Keycode key = keysym.sym;
+    if (key == SDLK_RETURN) {
+        if ((keysym.mod & KMOD_ALT) != 0) {
+            toggle_fullscreen();
+        } else {
+            push_key(13);
+        }
+        return;
+    }
+    if (key == SDLK_F11) {
+        toggle_fullscreen();
+        return;
+    }
+    if ((keysym.mod & KMOD_CTRL) != 0 && key >= SDLK_a && key <= SDLK_z) {
+        push_key(static_cast<std::uint8_t>(key - SDLK_a + 1));
+        return;
+    }
+    for (const KeyCodes& entry : key_table) {
+        if (entry.key != key) continue;
+        if (entry.code == 0) {
+            push_extended_key(entry.scan);
+        } else {
+            push_key(entry.code);
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+void pump_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT:
+            // Closing the window ends the game in whatever wait it is in.
+            display_close();
+            std::exit(0);
+        case SDL_KEYDOWN:
+            key_down(event.key.keysym);  // auto-repeat too: a held key repeats
+            break;
+        case SDL_TEXTINPUT:
+            push_text_input(event.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            map_window_to_mouse(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                mouse_press_frame = frame_counter;
+                mouse_press_pending = true;
+                mouse_left_down = true;
+            }
+            map_window_to_mouse(event.button.x, event.button.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) mouse_left_down = false;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void map_window_to_mouse(int window_x, int window_y) {
+    // Window coordinates, the units of mouse events; on a high-DPI display
+    // these differ from the renderer's output pixels.
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    set_mouse_from_window(window_x, window_y, w, h);
+}
+
+void toggle_fullscreen() {
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    const Uint32 fullscreen = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, (flags & fullscreen) != 0 ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
 
 }  // namespace molverik

@@ -1,16 +1,102 @@
-// The BIOS-style key buffer and the mouse driver's state, as the event pump fills them.
+// The BIOS-style key buffer, the mouse driver's state, and the 4:3 letterbox that maps the mouse.
 #include "pc/key_ring.h"
+
+#include <algorithm>
+
+#include "pc/cp437.h"
+#include "pc/display.h"
 
 namespace molverik {
 
 std::array<std::uint8_t, 64> key_ring{};
 std::int32_t key_head = 0;
 std::int32_t key_tail = 0;
-
 std::int32_t mouse_x = 0;
 std::int32_t mouse_y = 0;
 bool mouse_left_down = false;
 bool mouse_press_pending = false;
 std::uint32_t mouse_press_frame = 0;
+
+namespace {
+
+constexpr std::int32_t ring_size = 64;
+
+std::int32_t ring_next(std::int32_t index, std::int32_t steps) { return (index + steps) % ring_size; }
+
+}  // namespace
+
+LetterboxRect letterbox_rect(int out_w, int out_h) {
+    LetterboxRect rect;
+    if (out_w * 3 > out_h * 4) {
+        rect.w = out_h * 4 / 3;
+        rect.h = out_h;
+        rect.x = (out_w - rect.w) / 2;
+        rect.y = 0;
+    } else {
+        rect.w = out_w;
+        rect.h = out_w * 3 / 4;
+        rect.x = 0;
+        rect.y = (out_h - rect.h) / 2;
+    }
+    return rect;
+}
+
+PrescaleSize prescale_size(int src_w, int src_h, int rect_w, int rect_h) {
+    PrescaleSize size;
+    if (src_w <= 0 || src_h <= 0) return size;
+    size.w = src_w * ((rect_w + src_w - 1) / src_w);
+    size.h = src_h * ((rect_h + src_h - 1) / src_h);
+    return size;
+}
+
+void push_key(std::uint8_t code) {
+    const std::int32_t next = ring_next(key_tail, 1);
+    if (next == key_head) return;
+    key_ring[static_cast<std::size_t>(key_tail)] = code;
+    key_tail = next;
+}
+
+void push_extended_key(std::uint8_t scan) {
+    // A lone 0 would make the reader take the next key as a scan code.
+    if (ring_next(key_tail, 1) == key_head || ring_next(key_tail, 2) == key_head) return;
+    push_key(0);
+    push_key(scan);
+}
+
+void push_text_input(const char* utf8) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(utf8);
+    while (*p != 0) {
+        const Utf8Step step = utf8_decode_next(p);
+        if (step.bytes == 0) {
+            ++p;
+            continue;
+        }
+        p += step.bytes;
+        if (step.code_point == 0) continue;
+        if (step.code_point < 128) {
+            push_key(static_cast<std::uint8_t>(step.code_point));
+            continue;
+        }
+        const int code = unicode_to_cp437(step.code_point);
+        if (code != cp437_none) push_key(static_cast<std::uint8_t>(code));
+    }
+}
+
+void set_mouse_from_window(int window_x, int window_y, int window_w, int window_h) {
+    const LetterboxRect content = letterbox_rect(window_w, window_h);
+    if (content.w <= 0 || content.h <= 0) return;
+    const std::int64_t x = (static_cast<std::int64_t>(window_x) - content.x) * 640 / content.w;
+    const std::int64_t y = (static_cast<std::int64_t>(window_y) - content.y) * 200 / content.h;
+    mouse_x = static_cast<std::int32_t>(std::clamp<std::int64_t>(x, 0, 639));
+    mouse_y = static_cast<std::int32_t>(std::clamp<std::int64_t>(y, 0, 199));
+}
+
+bool key_ring_empty() { return key_head == key_tail; }
+
+std::uint8_t take_key() {
+    const std::uint8_t code = key_ring[static_cast<std::size_t>(key_head)];
+    key_head = ring_next(key_head, 1);
+    return code;
+}
 
 }  // namespace molverik

@@ -1,0 +1,24 @@
+// The SDL objects of the window, shared only by the window, event and clock files.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace molverik {
+
+extern SDL_Window* window;
+extern SDL_Renderer* renderer;
+extern SDL_Texture* graphics_texture;  // 320x200 streaming, mode 19
+extern SDL_Texture* text_texture;      // 720x400 streaming, text mode
+// Render target of a whole multiple of the source size: the sharp enlargement
+// that the final linear shrink into the letterbox starts from. Null until needed.
+extern SDL_Texture* scale_texture;
+extern int scale_texture_w;
+extern int scale_texture_h;
+extern std::uint64_t perf_frequency;  // performance counter ticks per second
+
+// Draw a source texture into the letterbox rectangle of the renderer's output.
+void copy_letterboxed(SDL_Texture* source, int src_w, int src_h);
+
+}  // namespace molverik
