@@ -1,6 +1,90 @@
 // Starts the sound device and mixes music, effects and speech into mono frames.
 #include "sound/mixer.h"
 
+#include "sound/audio_device.h"
+#include "sound/mod_player.h"
+#include "sound/voice.h"
+
 namespace molverik {
+
+int audio_device_rate = 0;
+
+namespace {
+
+// Rates the PC timer cannot divide down to are brought into its range, so
+// that no division below is by zero.
+int timer_rate(int rate) {
+    if (rate < 1) return 1;
+    if (rate > pc_timer_clock) return pc_timer_clock;
+    return rate;
+}
+
+}  // namespace
+
+void set_audio_timing(int rate) {
+    rate = timer_rate(rate);
+    output_rate = rate;
+    samples_to_tick = 0;
+    samples_per_tick = rate / 51;
+    const int divisor = pc_timer_clock / rate;
+    period_to_step = static_cast<std::uint32_t>(divisor) * 768u;
+}
+
+// The DOS player programmed the timer with a whole divisor of its clock, so
+// the real rate is at or a little above the one asked for.
+int device_rate(int rate) {
+    rate = timer_rate(rate);
+    return pc_timer_clock / (pc_timer_clock / rate);
+}
+
+int audio_open(int rate) {
+    set_audio_timing(rate);
+    // A second call replaces the device rather than leaving the first one
+    // running with no id to close or lock it by.
+    close_audio_device();
+    audio_device_rate = open_audio_device(device_rate(rate), mix_audio, nullptr);
+    return audio_device_rate != 0 ? 1 : 0;
+}
+
+void mix_audio(std::int16_t* out, int count, void* /*user*/) {
+    if (count <= 0) return;
+    const bool music = music_playing != 0;
+    for (int frame = 0; frame < count; ++frame) {
+        int left = 0;
+        int right = 0;
+        if (music && module_loaded()) {
+            // The tick falls due inside the frame loop, so music timing is
+            // exact to one frame whatever the buffer size.
+            if (samples_to_tick <= 0) {
+                mod_tick();
+                samples_to_tick += samples_per_tick > 0 ? samples_per_tick : 1;
+            }
+            --samples_to_tick;
+            for (int i = 0; i < 4; ++i) {
+                Voice& v = music_voice[static_cast<std::size_t>(i)];
+                int value = 0;
+                if (!v.active || !voice_step(&v, &value)) continue;
+                // Arithmetic shift: rounds toward minus infinity.
+                const int contribution = (value * v.volume * 2) >> 8;
+                if (i == 0 || i == 3) {
+                    left += contribution;
+                } else {
+                    right += contribution;
+                }
+            }
+        }
+        int s = 0;
+        if (effect_voice.active && voice_step(&effect_voice, &s)) {
+            // The effect voice ducks the music to half; each side halves on
+            // its own, which is why the split into two sums matters.
+            left = (left >> 1) + (s >> 1);
+            right = (right >> 1) + (s >> 1);
+        }
+        int sample = (left + right) * 128;
+        if (sample > 32767) sample = 32767;
+        if (sample < -32768) sample = -32768;
+        out[frame] = static_cast<std::int16_t>(sample);
+    }
+}
 
 }  // namespace molverik

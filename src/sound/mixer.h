@@ -11,6 +11,9 @@ inline constexpr int pc_timer_clock = 1193182;
 // 1 when a device runs.
 int audio_open(int rate);
 
+// The rate SDL reported at the last audio_open; 0 when opening failed.
+extern int audio_device_rate;
+
 // Set the timing values for `rate` without opening any device.
 void set_audio_timing(int rate);
 
