@@ -23,6 +23,10 @@ struct BitReader {
 // Load the next 16-bit word; sets `exhausted` when fewer than two bytes remain.
 void bit_reader_refill(BitReader* r);
 
+// true when the file is of the one accepted variant: at least 96 bytes,
+// "MZ", "PKLITE" or "PKlite" at offset 30, flags 0x10 and 0x20 in byte 29.
+bool pklite_accepts(std::span<const std::uint8_t> file);
+
 // The decompressed program image of a whole PKLITE file, or nothing when the
 // file is not of the accepted variant or its stream is damaged.
 std::optional<std::vector<std::uint8_t>> pklite_unpack(std::span<const std::uint8_t> file);
