@@ -1,0 +1,567 @@
+// The window, event pump, frame clock and input queries on a headless SDL, fed with real SDL events.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pc/display.h"
+#include "pc/events.h"
+#include "pc/frame_clock.h"
+#include "pc/input.h"
+#include "pc/key_ring.h"
+#include "pc/pacing.h"
+#include "pc/sdl_display.h"
+#include "pc/text_console.h"
+#include "pc/video.h"
+
+namespace molverik {
+namespace {
+
+SDL_Event key_event(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+SDL_Event text_event(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    return event;
+}
+
+SDL_Event motion_event(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
+
+SDL_Event button_event(bool down, Uint8 button, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+
+std::vector<int> drain_ring() {
+    std::vector<int> bytes;
+    while (!key_ring_empty()) bytes.push_back(take_key());
+    return bytes;
+}
+
+bool is_fullscreen() {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+// Resizes the window and lets the resize events through, keeping the ring empty.
+void resize_window(int w, int h) {
+    SDL_SetWindowSize(window, w, h);
+    pump_events();
+    int actual_w = 0;
+    int actual_h = 0;
+    SDL_GetWindowSize(window, &actual_w, &actual_h);
+    ASSERT_EQ(actual_w, w);
+    ASSERT_EQ(actual_h, h);
+}
+
+std::uint32_t read_pixel(int x, int y) {
+    const SDL_Rect rect{x, y, 1, 1};
+    std::uint32_t pixel = 0;
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0);
+    return pixel & 0xFFFFFF;
+}
+
+// An open display with empty input state, as at the start of the game.
+class Platform : public ::testing::Test {
+protected:
+    void SetUp() override {
+        key_head = 0;
+        key_tail = 0;
+        mouse_x = 0;
+        mouse_y = 0;
+        mouse_left_down = false;
+        mouse_press_pending = false;
+        mouse_press_frame = 0;
+        key_poll_frame = -1;
+        ASSERT_EQ(display_open("MOLVERIK"), 1);
+        pump_events();  // whatever the new window announces
+        key_head = key_tail;
+    }
+    void TearDown() override { display_close(); }
+};
+
+TEST_F(Platform, OpensTheWindowOnABlankTextScreen) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 720);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "MOLVERIK");
+    EXPECT_NE(perf_frequency, 0u);
+    EXPECT_EQ(video_mode, 3);
+    EXPECT_EQ(cursor_row, 0);
+    EXPECT_EQ(cursor_col, 0);
+    for (const std::uint16_t cell : text_screen) ASSERT_EQ(cell, 0x0720);
+}
+
+struct KeyCase {
+    const char* name;
+    SDL_Keycode key;
+    Uint16 mod;
+    std::vector<int> codes;
+};
+
+TEST_F(Platform, KeyTable) {
+    const KeyCase cases[] = {
+        {"Enter", SDLK_RETURN, KMOD_NONE, {13}},
+        {"Ctrl+Enter", SDLK_RETURN, KMOD_LCTRL, {13}},
+        {"Shift+Enter", SDLK_RETURN, KMOD_LSHIFT, {13}},
+        {"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_LALT, {13}},
+        {"Escape", SDLK_ESCAPE, KMOD_NONE, {27}},
+        {"Shift+Tab", SDLK_TAB, KMOD_LSHIFT, {9}},
+        {"Backspace", SDLK_BACKSPACE, KMOD_NONE, {8}},
+        {"F1", SDLK_F1, KMOD_NONE, {0, 59}},
+        {"F10", SDLK_F10, KMOD_NONE, {0, 68}},
+        {"Home", SDLK_HOME, KMOD_NONE, {0, 71}},
+        {"Up", SDLK_UP, KMOD_NONE, {0, 72}},
+        {"Ctrl+Up", SDLK_UP, KMOD_RCTRL, {0, 72}},
+        {"Page Up", SDLK_PAGEUP, KMOD_NONE, {0, 73}},
+        {"Left", SDLK_LEFT, KMOD_NONE, {0, 75}},
+        {"Right", SDLK_RIGHT, KMOD_NONE, {0, 77}},
+        {"End", SDLK_END, KMOD_NONE, {0, 79}},
+        {"Down", SDLK_DOWN, KMOD_NONE, {0, 80}},
+        {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, {0, 81}},
+        {"Insert", SDLK_INSERT, KMOD_NONE, {0, 82}},
+        {"Delete", SDLK_DELETE, KMOD_NONE, {0, 83}},
+        {"Ctrl+A", SDLK_a, KMOD_LCTRL, {1}},
+        {"Ctrl+C", SDLK_c, KMOD_LCTRL, {3}},
+        {"right Ctrl+H", SDLK_h, KMOD_RCTRL, {8}},
+        {"Ctrl+Shift+Z", SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, {26}},
+        {"Ctrl+Escape", SDLK_ESCAPE, KMOD_LCTRL, {27}},
+        {"Ctrl+1", SDLK_1, KMOD_LCTRL, {}},
+        {"a (arrives as text)", SDLK_a, KMOD_NONE, {}},
+        {"space (arrives as text)", SDLK_SPACE, KMOD_NONE, {}},
+        {"keypad 5 (arrives as text)", SDLK_KP_5, KMOD_NONE, {}},
+        {"keypad plus", SDLK_KP_PLUS, KMOD_NONE, {}},
+        {"F12", SDLK_F12, KMOD_NONE, {}},
+        {"Num Lock", SDLK_NUMLOCKCLEAR, KMOD_NONE, {}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        push(key_event(c.key, c.mod));
+        pump_events();
+        EXPECT_EQ(drain_ring(), c.codes);
+        EXPECT_FALSE(is_fullscreen());
+    }
+}
+
+TEST_F(Platform, AltEnterAndF11ToggleFullscreenAndPushNothing) {
+    const KeyCase toggles[] = {
+        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, {}},
+        {"F11", SDLK_F11, KMOD_NONE, {}},
+        {"AltGr+Enter", SDLK_RETURN, KMOD_RALT, {}},
+        {"Ctrl+F11", SDLK_F11, KMOD_LCTRL, {}},
+    };
+    bool expected = false;
+    for (const KeyCase& c : toggles) {
+        SCOPED_TRACE(c.name);
+        push(key_event(c.key, c.mod));
+        pump_events();
+        expected = !expected;
+        EXPECT_EQ(is_fullscreen(), expected);
+        EXPECT_TRUE(key_ring_empty());
+    }
+    // Auto-repeat of a held F11 toggles at every event.
+    SDL_Event repeat = key_event(SDLK_F11);
+    repeat.key.repeat = 1;
+    push(repeat);
+    push(repeat);
+    push(repeat);
+    pump_events();
+    EXPECT_TRUE(is_fullscreen());
+}
+
+TEST_F(Platform, TextInputEventsReachTheRing) {
+    push(text_event("\xC3\xA4h"));
+    push(key_event(SDLK_LEFT));
+    push(text_event("\xE2\x82\xAC"));
+    push(text_event("\xE2\x94\x82"));
+    pump_events();
+    EXPECT_EQ(drain_ring(), (std::vector<int>{132, 'h', 0, 75, 179}));
+}
+
+TEST_F(Platform, KeysTypedWhileNothingReadsFillTheRingTo63Bytes) {
+    for (int i = 0; i < 70; ++i) push(text_event("k"));
+    pump_events();
+    EXPECT_EQ(drain_ring().size(), 63u);
+    // 62 bytes: a letter fits, an arrow key is dropped whole.
+    for (int i = 0; i < 62; ++i) push_key('k');
+    push(key_event(SDLK_UP));
+    push(text_event("m"));
+    pump_events();
+    const std::vector<int> bytes = drain_ring();
+    ASSERT_EQ(bytes.size(), 63u);
+    EXPECT_EQ(bytes.back(), 'm');
+}
+
+struct MotionCase {
+    int window_x, window_y;
+    int mouse_x, mouse_y;
+};
+
+TEST_F(Platform, MouseMotionIsMappedThroughTheLetterbox) {
+    const MotionCase window_960x720[] = {{480, 360, 320, 100}, {959, 719, 639, 199}, {0, 0, 0, 0}};
+    for (const MotionCase& c : window_960x720) {
+        push(motion_event(c.window_x, c.window_y));
+        pump_events();
+        EXPECT_EQ(mouse_x, c.mouse_x) << c.window_x;
+        EXPECT_EQ(mouse_y, c.mouse_y) << c.window_y;
+    }
+    resize_window(1280, 720);
+    const MotionCase window_1280x720[] = {
+        {160, 0, 0, 0}, {1119, 719, 639, 199}, {100, 360, 0, 100}, {1200, 360, 639, 100}, {640, 360, 320, 100}};
+    for (const MotionCase& c : window_1280x720) {
+        push(motion_event(c.window_x, c.window_y));
+        pump_events();
+        EXPECT_EQ(mouse_x, c.mouse_x) << c.window_x;
+        EXPECT_EQ(mouse_y, c.mouse_y) << c.window_y;
+    }
+    // mouse_set_pos is replaced by the next motion.
+    mouse_set_pos(0, 0);
+    push(motion_event(640, 360));
+    int x = -1;
+    int y = -1;
+    mouse_get_pos(&x, &y);
+    EXPECT_EQ(x, 320);
+    EXPECT_EQ(y, 100);
+}
+
+TEST_F(Platform, ButtonsMoveTheMouseButOnlyTheLeftOneClicks) {
+    push(button_event(true, SDL_BUTTON_RIGHT, 480, 360));
+    pump_events();
+    EXPECT_EQ(mouse_x, 320);
+    EXPECT_EQ(mouse_y, 100);
+    EXPECT_FALSE(mouse_left_down);
+    EXPECT_FALSE(mouse_press_pending);
+    EXPECT_EQ(mouse_clicked(), 0);
+
+    push(button_event(true, SDL_BUTTON_LEFT, 0, 0));
+    pump_events();
+    EXPECT_EQ(mouse_x, 0);
+    EXPECT_TRUE(mouse_left_down);
+    EXPECT_TRUE(mouse_press_pending);
+    EXPECT_EQ(mouse_press_frame, frame_counter);
+
+    // A release does not move the mouse.
+    push(button_event(false, SDL_BUTTON_LEFT, 959, 719));
+    pump_events();
+    EXPECT_FALSE(mouse_left_down);
+    EXPECT_EQ(mouse_x, 0);
+    EXPECT_EQ(mouse_y, 0);
+}
+
+TEST_F(Platform, AClickCountsInTheFrameItWasSeenAndTheNext) {
+    struct ClickCase {
+        const char* name;
+        int frames_between;  // frames presented after the click, before asking
+        std::vector<int> answers;
+    };
+    const ClickCase cases[] = {
+        {"asked in the same frame", 0, {1, 0}},
+        {"asked in the next frame", 1, {1, 0}},
+        {"asked two frames later", 2, {0}},
+    };
+    for (const ClickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        push(button_event(true, SDL_BUTTON_LEFT, 480, 360));
+        push(button_event(false, SDL_BUTTON_LEFT, 480, 360));
+        pump_events();
+        for (int i = 0; i < c.frames_between; ++i) present_frame();
+        std::vector<int> answers;
+        for (std::size_t i = 0; i < c.answers.size(); ++i) answers.push_back(mouse_clicked());
+        EXPECT_EQ(answers, c.answers);
+        mouse_press_pending = false;
+    }
+    // A held button answers at every call, in every frame.
+    push(button_event(true, SDL_BUTTON_LEFT, 480, 360));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(mouse_clicked(), 1);
+        EXPECT_EQ(mouse_clicked(), 1);
+        present_frame();
+    }
+    push(button_event(false, SDL_BUTTON_LEFT, 480, 360));
+    EXPECT_EQ(mouse_clicked(), 0);
+    // mouse_reset forgets a pending press.
+    push(button_event(true, SDL_BUTTON_LEFT, 480, 360));
+    push(button_event(false, SDL_BUTTON_LEFT, 480, 360));
+    pump_events();
+    mouse_reset();
+    EXPECT_EQ(mouse_clicked(), 0);
+}
+
+TEST_F(Platform, PointerLevelCountsLikeTheDosMouseDriver) {
+    mouse_reset();
+    mouse_show();
+    mouse_show();
+    EXPECT_EQ(mouse_pointer_level, 0);
+    mouse_hide();
+    mouse_hide();
+    mouse_show();
+    EXPECT_EQ(mouse_pointer_level, -1);
+    mouse_show();
+    EXPECT_EQ(mouse_pointer_level, 0);
+    set_video_mode(19);
+    EXPECT_EQ(mouse_pointer_level, -1);
+}
+
+TEST_F(Platform, KeyPressedPresentsOneFramePerCallAfterTheFirst) {
+    const std::uint32_t start = frame_counter;
+    EXPECT_EQ(key_pressed(), 0);
+    EXPECT_EQ(frame_counter, start);
+    for (std::uint32_t i = 1; i <= 5; ++i) {
+        EXPECT_EQ(key_pressed(), 0);
+        EXPECT_EQ(frame_counter, start + i);
+    }
+    // A loop that presents its own frames gets none from key_pressed.
+    const std::uint32_t own = frame_counter;
+    for (std::uint32_t i = 1; i <= 3; ++i) {
+        present_frame();
+        EXPECT_EQ(key_pressed(), 0);
+        EXPECT_EQ(frame_counter, own + i);
+    }
+    // A waiting key answers at once, without a frame, and stays in the ring.
+    push(text_event("q"));
+    const std::uint32_t before = frame_counter;
+    EXPECT_EQ(key_pressed(), 1);
+    EXPECT_EQ(key_pressed(), 1);
+    EXPECT_EQ(frame_counter, before);
+    EXPECT_EQ(read_key(), 'q');
+}
+
+TEST_F(Platform, ReadKeyTakesAWaitingByteWithoutAFrame) {
+    push_key('x');
+    push(key_event(SDLK_UP));
+    const std::uint32_t before = frame_counter;
+    EXPECT_EQ(read_key(), 'x');
+    EXPECT_EQ(frame_counter, before);
+    // The ring is empty now: the pending Up arrives with a frame, in two calls.
+    EXPECT_EQ(read_key(), 0);
+    EXPECT_EQ(frame_counter, before + 1);
+    EXPECT_EQ(read_key(), 72);
+}
+
+// Feeds events one at a time, each once the queue has been drained, so that
+// input longer than the ring reaches a waiting read_line whole.
+class EventFeeder {
+public:
+    explicit EventFeeder(std::vector<SDL_Event> events)
+        : events_(std::move(events)), thread_([this] { run(); }) {}
+    ~EventFeeder() {
+        stop_ = true;
+        thread_.join();
+    }
+    EventFeeder(const EventFeeder&) = delete;
+    EventFeeder& operator=(const EventFeeder&) = delete;
+
+private:
+    void run() {
+        for (SDL_Event& event : events_) {
+            while (!stop_ && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+                SDL_Delay(1);
+            }
+            if (stop_) return;
+            SDL_PushEvent(&event);
+        }
+    }
+    std::vector<SDL_Event> events_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+std::string row_text(int row, int columns) {
+    std::string text;
+    for (int col = 0; col < columns; ++col) text += static_cast<char>(text_screen[row * 80 + col] & 0xFF);
+    return text;
+}
+
+struct LineCase {
+    const char* name;
+    int max_len;
+    std::vector<SDL_Event> events;
+    std::string line;
+    std::string row0;  // the first columns of row 0 after the line
+};
+
+TEST_F(Platform, ReadLineEditing) {
+    const SDL_Event enter = key_event(SDLK_RETURN);
+    const SDL_Event backspace = key_event(SDLK_BACKSPACE);
+    const LineCase cases[] = {
+        {"Backspace", 20, {text_event("ab"), backspace, text_event("c"), enter}, "ac", "ac  "},
+        {"Escape", 20, {text_event("abc"), key_event(SDLK_ESCAPE), text_event("d"), enter}, "d", "d   "},
+        {"Backspace on an empty line", 20, {backspace, backspace, text_event("x"), enter}, "x", "x   "},
+        {"Up is swallowed whole", 20, {text_event("a"), key_event(SDLK_UP), text_event("b"), enter}, "ab", "ab  "},
+        {"F1 is swallowed whole", 20, {key_event(SDLK_F1), text_event("H"), enter}, "H", "H   "},
+        {"Ctrl+H erases, Ctrl+M ends", 20,
+         {text_event("xy"), key_event(SDLK_h, KMOD_LCTRL), key_event(SDLK_m, KMOD_LCTRL), text_event("z")}, "x", "x   "},
+        {"Tab and Ctrl+letters are ignored", 20,
+         {text_event("a"), key_event(SDLK_TAB), key_event(SDLK_c, KMOD_LCTRL), text_event("b"), enter}, "ab", "ab  "},
+        {"the limit", 3, {text_event("abcde"), enter}, "abc", "abc "},
+        {"the limit, then erase", 3, {text_event("abcde"), backspace, text_event("z"), enter}, "abz", "abz "},
+        {"zero length", 0, {text_event("abc"), backspace, enter}, "", "    "},
+        {"code page 437", 20, {text_event("\xC3\xA4\xC3\xB6"), enter}, "\x84\x94", "\x84\x94  "},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_video_mode(3);
+        key_head = key_tail;
+        for (const SDL_Event& event : c.events) push(event);
+        std::uint8_t buf[128];
+        std::memset(buf, 0xEE, sizeof buf);
+        read_line(buf, c.max_len);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(buf)), c.line);
+        EXPECT_EQ(row_text(0, static_cast<int>(c.row0.size())), c.row0);
+        EXPECT_EQ(cursor_row, 1);
+        EXPECT_EQ(cursor_col, 0);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}
+
+TEST_F(Platform, ReadLineTakesAtMost127Characters) {
+    std::vector<SDL_Event> events;
+    for (int i = 0; i < 5; ++i) events.push_back(text_event("abcdefghijklmnopqrstuvwxyz0123"));  // 150 in all
+    events.push_back(key_event(SDLK_BACKSPACE));
+    events.push_back(text_event("!"));
+    events.push_back(key_event(SDLK_RETURN));
+    std::uint8_t buf[256];
+    {
+        EventFeeder feeder(events);
+        read_line(buf, 255);
+    }
+    const std::string line(reinterpret_cast<const char*>(buf));
+    ASSERT_EQ(line.size(), 127u);
+    std::string expected;
+    while (expected.size() < 126) expected += "abcdefghijklmnopqrstuvwxyz0123";
+    expected.resize(126);
+    EXPECT_EQ(line, expected + "!");
+    // 127 echoes wrapped once, so the line ended on the third row.
+    EXPECT_EQ(cursor_row, 2);
+    EXPECT_EQ(cursor_col, 0);
+}
+
+TEST_F(Platform, EraseAfterAWrapBlanksColumnZeroAndLeavesTheRowAbove) {
+    std::string full(80, 'w');
+    std::vector<SDL_Event> events;
+    for (std::size_t i = 0; i < full.size(); i += 20) events.push_back(text_event(full.substr(i, 20).c_str()));
+    events.push_back(text_event("v"));
+    events.push_back(key_event(SDLK_BACKSPACE));
+    events.push_back(key_event(SDLK_BACKSPACE));
+    events.push_back(key_event(SDLK_RETURN));
+    std::uint8_t buf[128];
+    {
+        EventFeeder feeder(events);
+        read_line(buf, 127);
+    }
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buf)), std::string(79, 'w'));
+    EXPECT_EQ(row_text(0, 80), full);  // the dropped 80th character stays on screen
+    EXPECT_EQ(text_screen[80] & 0xFF, ' ');
+}
+
+TEST_F(Platform, DelayOfZeroOrLessPresentsNothing) {
+    const std::uint32_t before = frame_counter;
+    delay_ms(0);
+    delay_ms(-20);
+    EXPECT_EQ(frame_counter, before);
+}
+
+// Mode 19 with the left half blue and the right half red.
+void show_two_halves() {
+    set_video_mode(19);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) put_pixel(x, y, x < 160 ? 1 : 4);
+    }
+}
+
+TEST_F(Platform, FramesAreLetterboxedWithBlackBars) {
+    show_two_halves();
+    resize_window(1280, 720);
+    present_frame();
+    EXPECT_EQ(read_pixel(100, 360), 0x000000u);
+    EXPECT_EQ(read_pixel(1200, 360), 0x000000u);
+    EXPECT_EQ(read_pixel(1279, 0), 0x000000u);
+    EXPECT_EQ(read_pixel(161, 1), 0x0000AAu);
+    EXPECT_EQ(read_pixel(500, 360), 0x0000AAu);
+    EXPECT_EQ(read_pixel(800, 360), 0xAA0000u);
+    EXPECT_EQ(read_pixel(1118, 718), 0xAA0000u);
+    EXPECT_EQ(scale_texture_w, 960);  // sharp 3x4 enlargement, then a linear shrink
+    EXPECT_EQ(scale_texture_h, 800);
+
+    resize_window(960, 1000);
+    present_frame();
+    EXPECT_EQ(read_pixel(480, 100), 0x000000u);
+    EXPECT_EQ(read_pixel(480, 900), 0x000000u);
+    EXPECT_EQ(read_pixel(100, 500), 0x0000AAu);
+
+    // The text screen needs its own intermediate size.
+    set_video_mode(3);
+    present_frame();
+    EXPECT_EQ(scale_texture_w, 1440);
+    EXPECT_EQ(scale_texture_h, 800);
+
+    // Exact multiples are copied straight; the intermediate is left alone.
+    show_two_halves();
+    resize_window(1600, 1200);
+    present_frame();
+    EXPECT_EQ(scale_texture_w, 1440);
+    EXPECT_EQ(read_pixel(0, 0), 0x0000AAu);
+    EXPECT_EQ(read_pixel(1599, 1199), 0xAA0000u);
+}
+
+TEST_F(Platform, TheFirstFrameShowsTheCursorAtTheTopLeft) {
+    frame_counter = 0;  // the cursor's on phase
+    present_frame();
+    EXPECT_EQ(read_pixel(5, 25), 0xAAAAAAu);  // scan lines 13 and 14 of cell (0, 0)
+    EXPECT_EQ(read_pixel(5, 10), 0x000000u);
+    EXPECT_EQ(read_pixel(20, 25), 0x000000u);
+    EXPECT_EQ(read_pixel(480, 360), 0x000000u);
+}
+
+TEST_F(Platform, FrameCounterWrapsWithoutTroubleForThePacing) {
+    frame_counter = 0xFFFFFFFFu;
+    present_frame();
+    EXPECT_EQ(frame_counter, 0u);
+    present_frame();
+    EXPECT_EQ(frame_counter, 1u);
+}
+
+TEST(PlatformDeathTest, ClosingTheWindowEndsTheProcessWithStatusZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (display_open("MOLVERIK") != 1) std::exit(3);
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            read_key();  // any wait of the game
+            std::exit(4);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace molverik
