@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "dosdata/pictures.h"
 #include "main/game_dir.h"
 
 using namespace molverik;
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
     if (!found) {
         std::fprintf(stderr, "%s\n", game_not_found_message);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", game_not_found_message, nullptr);
+        return 1;
+    }
+    if (!load_pictures()) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", "Could not read the pictures from the original EXE files.",
+                                 nullptr);
         return 1;
     }
     return 0;

@@ -51,5 +51,17 @@ TEST(Program, ADirectoryArgumentWithoutTheGameIsPassedOverSilently) {
     EXPECT_EQ(run.err, not_found);
 }
 
+TEST(Program, AGameDirectoryWithoutThePictureFilesFailsAtThePictures) {
+    testing::TempDir dir;
+    dir.write("MOLVERIK.EXE", "");
+    dir.write("SAVELMA.QRD", "");
+    const ProgramRun run = run_program(dir.path(), "");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "molverik: no picture found in MOLVERIK.EXE\n"
+              "molverik: cannot open ZOPPA_#1.EXE\n"
+              "molverik: cannot open ZOPPA_#2.EXE\n");
+}
+
 }  // namespace
 }  // namespace molverik
