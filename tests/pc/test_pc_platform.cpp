@@ -268,6 +268,15 @@ TEST_F(Platform, ButtonsMoveTheMouseButOnlyTheLeftOneClicks) {
     EXPECT_TRUE(mouse_press_pending);
     EXPECT_EQ(mouse_press_frame, frame_counter);
 
+    // Other buttons leave the held left button alone.
+    push(button_event(true, SDL_BUTTON_RIGHT, 10, 10));
+    push(button_event(false, SDL_BUTTON_RIGHT, 10, 10));
+    push(button_event(false, SDL_BUTTON_MIDDLE, 10, 10));
+    pump_events();
+    EXPECT_TRUE(mouse_left_down);
+    EXPECT_EQ(mouse_x, 6);
+    mouse_set_pos(0, 0);
+
     // A release does not move the mouse.
     push(button_event(false, SDL_BUTTON_LEFT, 959, 719));
     pump_events();
