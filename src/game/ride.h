@@ -31,12 +31,22 @@ extern int destination_index;
 extern int expected_answer;
 extern int clicked_answer;
 
+// The car of the ride scene: a strip of the ride picture, row by row.
+inline constexpr int car_strip_width = 63;
+inline constexpr int car_strip_height = 23;
+extern int car_x;
+extern int car_y;
+extern std::array<std::uint8_t, car_strip_width * car_strip_height> car_strip;
+
 // The region code at a mouse position, 1 when no region holds it.
 int region_code_at(int x, int y);
 
 void play_game();
 void show_picture(const std::uint8_t* picture);
 void wait_frames(int n);
+// Start a speech sample, then wait its frames unless there is no sound card
+// (sound_device 255), as the DOS game skipped those waits.
+void speak(const char* name, int period, int frames);
 void draw_lives();
 void update_money_bar();
 
