@@ -5,6 +5,7 @@
 
 #include "dosdata/pictures.h"
 #include "main/game_dir.h"
+#include "pc/display.h"
 
 using namespace molverik;
 
@@ -24,5 +25,7 @@ int main(int argc, char** argv) {
                                  nullptr);
         return 1;
     }
+    if (!display_open("MOLVERIK")) return 1;  // the reason is already on stderr
+    display_close();
     return 0;
 }
