@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dosdata/pictures.h"
+#include "game/game_flow.h"
 #include "main/game_dir.h"
 #include "pc/display.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!display_open("MOLVERIK")) return 1;  // the reason is already on stderr
+    sound_menu_flag = line.sound_menu ? 1 : 0;
+    run_game();
     display_close();
     return 0;
 }
