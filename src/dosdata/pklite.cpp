@@ -119,6 +119,31 @@ static_assert(is_complete_prefix_code(offset_codes));
 constexpr CodeLookup length_lookup = make_lookup(length_codes);
 constexpr CodeLookup offset_lookup = make_lookup(offset_codes);
 
+// The same codes looked up by the next nine bits at once (the first bit
+// read in bit 0): every nine-bit window starts with exactly one code.
+struct PeekEntry {
+    std::int8_t symbol = no_symbol;
+    std::uint8_t length = 0;
+};
+using PeekLookup = std::array<PeekEntry, 1u << max_code_bits>;
+
+template <std::size_t N>
+constexpr PeekLookup make_peek_lookup(const PrefixCode (&codes)[N]) {
+    PeekLookup lookup{};
+    for (const PrefixCode& code : codes) {
+        const int length = code_length(code.bits);
+        unsigned bits = 0;
+        for (int i = 0; i < length; ++i) bits |= static_cast<unsigned>(code.bits[i] - '0') << i;
+        for (unsigned rest = 0; rest < 1u << (max_code_bits - length); ++rest) {
+            lookup[bits | rest << length] = {static_cast<std::int8_t>(code.symbol), static_cast<std::uint8_t>(length)};
+        }
+    }
+    return lookup;
+}
+
+constexpr PeekLookup length_peek = make_peek_lookup(length_codes);
+constexpr PeekLookup offset_peek = make_peek_lookup(offset_codes);
+
 inline unsigned read_bit(BitReader* r) {
     const unsigned bit = r->buffer & 1u;
     r->buffer >>= 1;
@@ -134,7 +159,27 @@ inline std::uint8_t read_byte(BitReader* r) {
     return 0;
 }
 
-int read_code(BitReader* r, const CodeLookup& lookup) {
+int read_code(BitReader* r, const CodeLookup& lookup, const PeekLookup& peek) {
+    // No plain byte is read inside a code, so while a whole next word lies
+    // at `pos` a code can be read from the bits left plus that word, taking
+    // the word exactly when the bit-by-bit reading would.
+    if (r->pos < r->size && r->size - r->pos >= 2) {
+        const std::uint32_t next = static_cast<std::uint32_t>(r->data[r->pos]) |
+                                   static_cast<std::uint32_t>(r->data[r->pos + 1]) << 8;
+        const PeekEntry entry = peek[(r->buffer | next << r->bit_count) & ((1u << max_code_bits) - 1)];
+        if (entry.length < r->bit_count) {
+            r->buffer >>= entry.length;
+            r->bit_count -= entry.length;
+        } else {
+            const int from_next = entry.length - r->bit_count;
+            r->buffer = next >> from_next;
+            r->pos += 2;
+            r->bit_count = 16 - from_next;
+        }
+        return entry.symbol;
+    }
+    // Near the end of the input, bit by bit, so that running out fails where
+    // it does for every code.
     unsigned key = 1;
     for (int length = 1; length <= give_up_bits; ++length) {
         key = key * 2 + read_bit(r);
@@ -208,7 +253,7 @@ std::optional<std::vector<std::uint8_t>> pklite_unpack(std::span<const std::uint
             if (out_pos == out.size() && !grow(out)) return std::nullopt;
             out[out_pos++] = byte;
         } else {
-            int length = read_code(&r, length_lookup);
+            int length = read_code(&r, length_lookup, length_peek);
             if (length == no_symbol) return std::nullopt;
             std::size_t offset = 0;
             if (length == 2) {
@@ -225,7 +270,7 @@ std::optional<std::vector<std::uint8_t>> pklite_unpack(std::span<const std::uint
                     if (marker == bad_marker) return std::nullopt;
                     length = marker + long_length_base;
                 }
-                const int high = read_code(&r, offset_lookup);
+                const int high = read_code(&r, offset_lookup, offset_peek);
                 if (high == no_symbol) return std::nullopt;
                 offset = static_cast<std::size_t>(high) * 256 + read_byte(&r);
             }
