@@ -1,0 +1,88 @@
+// Measures the frame clock: presents frames for a while, then reports the frame periods and the CPU used.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "pc/display.h"
+#include "pc/frame_clock.h"
+#include "pc/pacing.h"
+#include "pc/text_console.h"
+#include "pc/video.h"
+
+using namespace molverik;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Something on the screen, so that rendering costs what it costs in the game.
+void fill_screen(bool graphics) {
+    if (graphics) {
+        set_video_mode(video_mode_graphics);
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 320; ++x) put_pixel(x, y, static_cast<std::uint8_t>((x ^ y) & 15));
+        }
+        return;
+    }
+    set_video_mode(video_mode_text);
+    for (int row = 0; row < 24; ++row) write_line("MOLVERIK \xe2\x94\x80\xe2\x94\x80 taksi \xc3\xa4\xc3\xb6 0123456789");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    const bool graphics = argc > 2 && std::strcmp(argv[2], "graphics") == 0;
+    if (seconds <= 0) {
+        std::fprintf(stderr, "usage: frame-pacing [SECONDS] [text|graphics]\n");
+        return 2;
+    }
+    if (!display_open("MOLVERIK")) return 1;
+    fill_screen(graphics);
+    present_frame();  // starts the schedule
+
+    std::vector<double> periods_ms;
+    periods_ms.reserve(static_cast<std::size_t>(seconds * 80));
+    const double cpu_start = cpu_seconds();
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    for (;;) {
+        present_frame();
+        const Clock::time_point now = Clock::now();
+        periods_ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+        if (std::chrono::duration<double>(now - start).count() >= seconds) break;
+    }
+    const double cpu_used = cpu_seconds() - cpu_start;
+    const double wall = std::chrono::duration<double>(last - start).count();
+    display_close();
+
+    const double target_ms = 1000.0 / frame_rate;
+    const double mean_ms = wall * 1000.0 / static_cast<double>(periods_ms.size());
+    double square_sum = 0;
+    for (const double p : periods_ms) square_sum += (p - mean_ms) * (p - mean_ms);
+    const auto [shortest, longest] = std::minmax_element(periods_ms.begin(), periods_ms.end());
+    const double worst_ms = std::abs(*longest - target_ms) > std::abs(*shortest - target_ms) ? *longest : *shortest;
+
+    std::printf("screen:       %s\n", graphics ? "mode 19" : "text");
+    std::printf("frames:       %zu in %.3f s\n", periods_ms.size(), wall);
+    std::printf("mean period:  %.4f ms (target %.4f ms, off by %+.4f%%)\n", mean_ms, target_ms,
+                (mean_ms - target_ms) / target_ms * 100.0);
+    std::printf("worst period: %.3f ms (shortest %.3f ms, longest %.3f ms, sd %.3f ms)\n", worst_ms, *shortest,
+                *longest, std::sqrt(square_sum / static_cast<double>(periods_ms.size())));
+    std::printf("cpu:          %.1f%% of one core (%.2f s)\n", cpu_used / wall * 100.0, cpu_used);
+    return 0;
+}
