@@ -34,7 +34,12 @@ CommandRun run(const std::string& command) {
     return result;
 }
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const std::filesystem::path& p) {
+    std::string text = "'";
+    text += p.string();
+    text += "'";
+    return text;
+}
 
 const std::string pack = std::string("'") + PACK_EXE + "'";
 const std::string unpack = std::string("'") + UNPACK_EXE + "'";
