@@ -183,16 +183,17 @@ std::vector<std::int8_t> engine_sound() {
     return out;
 }
 
-// A coin: two bright notes, short enough to repeat every 10 frames.
+// A coin: two bright notes, short enough to repeat every 10 frames, also
+// at the late penalty's slower period 300.
 std::vector<std::int8_t> coin_sound() {
     const double rate = 3579546.0 / 200;
     std::vector<std::int8_t> out;
-    const int n = static_cast<int>(rate * 0.13);
+    const int n = static_cast<int>(rate * 0.085);
     for (int i = 0; i < n; ++i) {
         const double t = i / rate;
-        const double f = t < 0.045 ? 987.77 : 1318.51;
+        const double f = t < 0.03 ? 987.77 : 1318.51;
         const double square = std::sin(2 * pi * f * t) > 0 ? 1.0 : -1.0;
-        const double env = t < 0.045 ? 1.0 : std::exp(-(t - 0.045) * 30);
+        const double env = (t < 0.03 ? 1.0 : std::exp(-(t - 0.03) * 40)) * std::min(1.0, (0.085 - t) / 0.005);
         out.push_back(to_sample(55 * env * square));
     }
     return out;
