@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The display in a real X window: size and title, the first frame, the letterbox
 # after a resize, fullscreen by F11 and Alt+Enter, and closing by the window manager.
-# Usage: window_test.sh PROGRAM
+# Usage: window_test.sh PROGRAM [ARGUMENTS...]
 # PROGRAM opens the display titled "MOLVERIK" and reads keys: "g" shows a mode 19
 # screen with a blue left half and a red right half.
 set -euo pipefail
 
 program=$1
+shift
 for tool in Xvfb openbox xdotool xprop /usr/bin/import /usr/bin/convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -82,7 +83,7 @@ poll 10 "openbox" wm_ready
 printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy \
   LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-  "$program" >"$work/app.log" 2>&1 &
+  "$program" "$@" >"$work/app.log" 2>&1 &
 app_pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^MOLVERIK$' | head -n1) || true
 [[ -n $wid ]] || fail "no window titled MOLVERIK"
