@@ -1,10 +1,54 @@
 #!/usr/bin/env bash
 # Build molverik (release) and start it: ./run.sh [GAME_DIR] [--sound-menu]
+# With no game directory and no game where the program looks, it plays on the
+# stand-in data that our own tools make.
 set -euo pipefail
+start_dir=$PWD
 cd "$(dirname "$0")"
+root=$PWD
 
-tools/install-packages.sh build-essential cmake ninja-build pkg-config libsdl2-dev
+tools/install-packages.sh build-essential cmake ninja-build pkg-config libsdl2-dev espeak-ng
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target molverik
-exec build/src/main/molverik "$@"
+
+# has_game DIR: DIR holds MOLVERIK.EXE and SAVELMA.QRD, in any letter case.
+has_game() {
+  [[ -d $1 ]] || return 1
+  local name
+  for name in MOLVERIK.EXE SAVELMA.QRD; do
+    [[ -n $(find "$1/" -maxdepth 1 -iname "$name" -print -quit 2>/dev/null) ]] || return 1
+  done
+}
+
+given_dir=0
+for arg in "$@"; do
+  [[ $arg == --sound-menu ]] || given_dir=1
+done
+
+program_dir=$root/build/src/main
+args=("$@")
+if ((given_dir == 0)) && ! has_game "$start_dir" && ! has_game "$program_dir" \
+  && ! has_game "$program_dir/data" && ! has_game "$program_dir/../Resources"; then
+  cmake --build build --target make-standin-data
+  standin=$root/build/standin
+  # Made once; again only when the generator has been rebuilt since.
+  if [[ ! -f $standin/README.TXT || build/tools/standin/make-standin-data -nt $standin/README.TXT ]]; then
+    rm -rf "$standin.new"
+    build/tools/standin/make-standin-data "$standin.new"
+    rm -rf "$standin"
+    mv "$standin.new" "$standin"
+  fi
+  cat <<MSG
+molverik: no game files found, so this is the STAND-IN SET: pictures, music
+and Finnish speech made by our own tools in $standin,
+not the original game. To play the real game, give its directory:
+  ./run.sh /path/to/the/game
+or copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD, HISCORE.QRD and
+the *.PUH files into $program_dir/data
+MSG
+  args+=("$standin")
+fi
+
+cd "$start_dir"
+exec "$program_dir/molverik" "${args[@]}"
