@@ -154,7 +154,9 @@ TEST_F(Effects, InstrumentEnds) {
         EXPECT_EQ(effect_voice.active, r.active) << r.bytes;
         EXPECT_EQ(effect_voice.pos, 0u);
         EXPECT_EQ(effect_voice.length, r.bytes);
-        if (r.active) EXPECT_EQ(effect_voice.end, r.end) << r.bytes;
+        if (r.active) {
+            EXPECT_EQ(effect_voice.end, r.end) << r.bytes;
+        }
         EXPECT_EQ(effect_voice.looping, 0);
     }
 }
