@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -63,15 +64,21 @@ TEST(SoundDevice, DiskDriverRecordsModuleAndSpeech) {
     dir.write("4.puh", voice);
     set_data_dir(dir.prefix().c_str());
 
-    ASSERT_EQ(mod_load("savelma.qrd"), 0);
-    ASSERT_EQ(play_sample_file("4.puh", 300), 0);
+    // As the game does: the device first, then music and speech, started
+    // together under the lock while the device already plays silence.
     ASSERT_EQ(audio_open(22000), 1);
     EXPECT_NE(audio_device_id, 0u);
     EXPECT_EQ(audio_device_rate, 22095);
     EXPECT_EQ(samples_per_tick, 431);
     EXPECT_EQ(period_to_step, 41472u);
-    constexpr std::size_t wanted = 4 * 512 * 2;  // four buffers
-    for (int waited = 0; recorded_bytes(raw) < wanted && waited < 10000; waited += 10) SDL_Delay(10);
+    constexpr std::size_t buffer_bytes = 512 * 2;
+    for (int waited = 0; recorded_bytes(raw) < buffer_bytes && waited < 10000; waited += 5) SDL_Delay(5);
+    audio_lock();
+    ASSERT_EQ(mod_load("savelma.qrd"), 0);
+    ASSERT_EQ(play_sample_file("4.puh", 300), 0);
+    audio_unlock();
+    const std::size_t wanted = recorded_bytes(raw) + 4 * buffer_bytes;
+    for (int waited = 0; recorded_bytes(raw) < wanted && waited < 10000; waited += 5) SDL_Delay(5);
     close_audio_device();
     EXPECT_EQ(audio_device_id, 0u);
     audio_lock();  // no device: both do nothing
@@ -80,22 +87,30 @@ TEST(SoundDevice, DiskDriverRecordsModuleAndSpeech) {
 
     const std::vector<std::uint8_t> bytes = read_file(raw);
     ASSERT_GE(bytes.size(), wanted);
-    const int frames = static_cast<int>(bytes.size() / 2);
+    std::vector<std::int16_t> recorded(bytes.size() / 2);
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        recorded[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
 
     // The same start, mixed directly.
-    set_audio_timing(22000);
     ASSERT_EQ(mod_load("savelma.qrd"), 0);
     ASSERT_EQ(play_sample_file("4.puh", 300), 0);
-    const std::vector<std::int16_t> expected = mix(frames);
-    int nonzero = 0;
-    for (int i = 0; i < frames; ++i) {
-        const auto lo = bytes[2 * static_cast<std::size_t>(i)];
-        const auto hi = bytes[2 * static_cast<std::size_t>(i) + 1];
-        const auto recorded = static_cast<std::int16_t>(lo | (hi << 8));
-        ASSERT_EQ(recorded, expected[static_cast<std::size_t>(i)]) << "frame " << i;
-        nonzero += recorded != 0;
+    const std::vector<std::int16_t> expected = mix(static_cast<int>(recorded.size()));
+
+    // Silence until the buffer in which the start took effect: a change made
+    // under the lock lands between two callbacks.
+    const auto first_sound = [](const std::vector<std::int16_t>& v) {
+        return static_cast<std::size_t>(std::find_if(v.begin(), v.end(), [](std::int16_t s) { return s != 0; }) -
+                                        v.begin());
+    };
+    ASSERT_LT(first_sound(recorded), recorded.size());
+    ASSERT_GE(first_sound(recorded), first_sound(expected));
+    const std::size_t start = first_sound(recorded) - first_sound(expected);
+    EXPECT_EQ(start % 512, 0u);
+    ASSERT_GE(recorded.size() - start, 4u * 512);
+    for (std::size_t i = start; i < recorded.size(); ++i) {
+        ASSERT_EQ(recorded[i], expected[i - start]) << "frame " << i << ", start " << start;
     }
-    EXPECT_GT(nonzero, frames / 2);
 }
 
 }  // namespace
