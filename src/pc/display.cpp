@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "pc/letterbox.h"
 #include "pc/sdl_display.h"
 #include "pc/video.h"
 #include "sound/audio_device.h"

@@ -1,25 +1,7 @@
-// The one window of the program, its renderer and the 4:3 letterbox.
+// The one window of the program: opened once at start, closed at the end.
 #pragma once
 
 namespace molverik {
-
-struct LetterboxRect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-};
-
-// The largest centred 4:3 rectangle in an output of the given size.
-LetterboxRect letterbox_rect(int out_w, int out_h);
-
-// Size of the intermediate texture for a source in a letterbox rectangle:
-// the smallest multiples of the source size that cover it, each axis alone.
-struct PrescaleSize {
-    int w = 0;
-    int h = 0;
-};
-PrescaleSize prescale_size(int src_w, int src_h, int rect_w, int rect_h);
 
 int display_open(const char* title);  // 1 on success
 void display_close();

@@ -12,7 +12,6 @@
 namespace molverik {
 
 std::int32_t key_poll_frame = -1;
-std::int32_t mouse_pointer_level = -1;
 
 namespace {
 

@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
+#include "pc/key_ring.h"  // mouse_pointer_level
+
 namespace molverik {
 
 extern std::int32_t key_poll_frame;       // frame_counter at the last key_pressed; -1 at start
-extern std::int32_t mouse_pointer_level;  // pointer drawn while >= 0; -1 at start
 
 int key_pressed();
 int read_key();

@@ -1,10 +1,10 @@
-// The BIOS-style key buffer, the mouse driver's state, and the 4:3 letterbox that maps the mouse.
+// The BIOS-style key buffer and the mouse driver's state, as the event pump fills them.
 #include "pc/key_ring.h"
 
 #include <algorithm>
 
 #include "pc/cp437.h"
-#include "pc/display.h"
+#include "pc/letterbox.h"
 
 namespace molverik {
 
@@ -16,6 +16,7 @@ std::int32_t mouse_y = 0;
 bool mouse_left_down = false;
 bool mouse_press_pending = false;
 std::uint32_t mouse_press_frame = 0;
+std::int32_t mouse_pointer_level = -1;
 
 namespace {
 
@@ -24,30 +25,6 @@ constexpr std::int32_t ring_size = 64;
 std::int32_t ring_next(std::int32_t index, std::int32_t steps) { return (index + steps) % ring_size; }
 
 }  // namespace
-
-LetterboxRect letterbox_rect(int out_w, int out_h) {
-    LetterboxRect rect;
-    if (out_w * 3 > out_h * 4) {
-        rect.w = out_h * 4 / 3;
-        rect.h = out_h;
-        rect.x = (out_w - rect.w) / 2;
-        rect.y = 0;
-    } else {
-        rect.w = out_w;
-        rect.h = out_w * 3 / 4;
-        rect.x = 0;
-        rect.y = (out_h - rect.h) / 2;
-    }
-    return rect;
-}
-
-PrescaleSize prescale_size(int src_w, int src_h, int rect_w, int rect_h) {
-    PrescaleSize size;
-    if (src_w <= 0 || src_h <= 0) return size;
-    size.w = src_w * ((rect_w + src_w - 1) / src_w);
-    size.h = src_h * ((rect_h + src_h - 1) / src_h);
-    return size;
-}
 
 void push_key(std::uint8_t code) {
     const std::int32_t next = ring_next(key_tail, 1);

@@ -18,6 +18,9 @@ extern std::int32_t mouse_y;
 extern bool mouse_left_down;
 extern bool mouse_press_pending;         // a left press the game has not asked about
 extern std::uint32_t mouse_press_frame;  // frame_counter at the last left press
+// The driver's show/hide counter: the pointer is drawn while it is 0 or
+// more. -1 at start and after every video mode switch.
+extern std::int32_t mouse_pointer_level;
 
 void push_key(std::uint8_t code);
 void push_extended_key(std::uint8_t scan);  // needs two free slots, or drops both

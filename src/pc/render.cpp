@@ -1,7 +1,6 @@
 // Turns the emulated screen into true-colour frames: mode 19 with the mouse pointer, or VGA text.
 #include "pc/render.h"
 
-#include "pc/input.h"
 #include "pc/key_ring.h"
 #include "pc/pacing.h"
 #include "pc/text_console.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "pc/input.h"
+#include "pc/key_ring.h"
 #include "pc/text_console.h"
 
 namespace molverik {

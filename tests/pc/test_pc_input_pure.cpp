@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/display.h"
+#include "pc/letterbox.h"
 #include "pc/key_ring.h"
 #include "pc/pacing.h"
 
