@@ -167,8 +167,9 @@ TEST_F(StandinSet, MapLeavesRoomForLivesAndMoney) {
     for (const MapRegion& r : map_regions) EXPECT_LE(r.y1, 192);
 }
 
-// The ride scene copies columns 247-309, rows 177-199 and drags it left;
-// its two rightmost columns repeat behind it, so they must be bare road.
+// The ride scene copies columns 247-309, rows 177-199 and drags it left a
+// row lower; its top row and its two rightmost columns stay behind it, so
+// they must be bare road.
 TEST_F(StandinSet, RidePictureHasTheCarInItsStrip) {
     const t::Canvas ride = t::draw_ride_picture();
     auto at = [&](int x, int y) { return ride.pixels[static_cast<std::size_t>(y * 320 + x)]; };
@@ -180,6 +181,7 @@ TEST_F(StandinSet, RidePictureHasTheCarInItsStrip) {
         for (int x = 247; x <= 309; ++x) car += at(x, y) != road;
     }
     EXPECT_GT(car, 63 * 23 / 2);
+    for (int x = 247; x <= 309; ++x) EXPECT_EQ(at(x, 177), road) << x;
     for (int x = 0; x < 240; ++x) EXPECT_EQ(at(x, 190), road) << x;
 }
 

@@ -535,15 +535,16 @@ Canvas draw_ride_picture() {
     fill(c, {0, 166, 319, 199}, asphalt);
     for (int x = 0; x < 320; x += 20) fill(c, {x, 170, x + 9, 171}, road_mark);
 
-    // The taxi, facing left, in columns 247-309 and rows 177-199; the two
-    // rightmost columns are bare road, so the strip's smear is road.
+    // The taxi, facing left, in columns 247-309 and rows 177-199. The scene
+    // draws the strip a row lower and never erases: so the strip's top row
+    // and its two rightmost columns, which stay behind, are bare road.
     const int x0 = 248;
-    fill(c, {x0 + 14, 178, x0 + 44, 186}, car_body);
+    fill(c, {x0 + 14, 179, x0 + 44, 186}, car_body);
     fill(c, {x0 + 12, 179, x0 + 13, 186}, car_body);
     fill(c, {x0 + 17, 180, x0 + 27, 186}, glass);
     fill(c, {x0 + 30, 180, x0 + 41, 186}, glass);
     fill(c, {x0 + 18, 181, x0 + 20, 182}, glass_light);
-    fill(c, {x0 + 24, 177, x0 + 33, 177}, money_colour);
+    fill(c, {x0 + 24, 178, x0 + 33, 178}, money_colour);
     fill(c, {x0, 187, x0 + 58, 194}, car_body);
     fill(c, {x0 + 1, 186, x0 + 57, 186}, car_body);
     fill(c, {x0, 193, x0 + 58, 194}, car_shade);

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The whole game in a real window on the stand-in set: intro with speech, title
+# menu, story, high scores, one ride, Esc to the score, back to the menu, quit.
+# Usage: game_play_test.sh MOLVERIK MAKE_STANDIN_DATA GAME_E2E_CHECK SHOT_DIR
+set -euo pipefail
+program=$1 standin=$2 check=$3 shots=$4
+source "$(dirname "$0")/game_e2e_lib.sh"
+
+start_game
+to_title_menu
+keep_shot intro
+
+# The intro's two lines of speech are in the recording, as the mixer plays 1.PUH.
+audio_long_enough() { (($(stat -c %s "$work/audio.raw") > 4 * 22095 * 2)); }
+poll 30 "four seconds of recorded audio" audio_long_enough
+"$check" speech "$work/audio.raw" "$work/game/1.PUH" 380 || fail "no speech of 1.PUH in the recording"
+
+xdotool key space
+poll 30 "the title menu" shows_colours "${title_menu[@]}"
+keep_shot title_menu
+echo "title menu"
+
+xdotool key 2
+poll 20 "the story page" shows_colours "$light_blue:5000" "$magenta:-50"
+xdotool key space
+poll 20 "the title menu after the story" shows_colours "${title_menu[@]}"
+echo "story, and back"
+
+xdotool key 3
+poll 20 "the high-score table" shows_colours "$light_blue:1000" "$magenta:-50" "$yellow:-50"
+xdotool key space
+poll 20 "the title menu after the high scores" shows_colours "${title_menu[@]}"
+echo "high scores, and back"
+
+xdotool key 1
+ride_to_scene
+keep_shot ride_scene
+# The map as it was before the click, with the pointer over the hotel.
+cp "$work/map_pointer.png" "$shots/map_ride.png"
+
+# A key ends the scene; the verdict, then the map again for the next ride.
+xdotool key space
+poll 40 "the map after the verdict" shows_picture MOLVERIK.EXE 0.95
+echo "verdict, back on the map: $last_seen"
+
+# Esc in the next answer window ends the game: the score in light green.
+xdotool key Escape
+poll 40 "the score screen" shows_colours "$light_green:100"
+echo "score screen"
+# Entered into the table by chance: a name and Enter, then the table and a
+# key. Not entered: a key leads to the table; "esti" and Enter then land in
+# the table's wait and in the title menu, which ignores them.
+xdotool type --delay 40 testi
+xdotool key Return
+table_or_menu() {
+  shows_colours "${title_menu[@]}" && return 0
+  if shows_colours "$light_blue:1000" "$magenta:-50" "$yellow:-50"; then xdotool key space; fi
+  return 1
+}
+poll 40 "the title menu after the game" table_or_menu
+echo "title menu after the game"
+
+xdotool key q
+poll 20 "the program to end after the farewell" eval '! app_running'
+status=0
+wait "$app_pid" || status=$?
+app_pid=''
+[[ $status -eq 0 ]] || fail "the program ended with status $status"
+echo "farewell: status 0"
