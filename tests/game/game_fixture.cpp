@@ -14,6 +14,7 @@
 #include "pc/pacing.h"
 #include "pc/text_console.h"
 #include "pc/video.h"
+#include "sound/audio_device.h"
 #include "sound/effects.h"
 #include "sound/mixer.h"
 #include "sound/mod_player.h"
@@ -156,10 +157,15 @@ void GameTest::SetUp() {
     intro_picture = intro_picture_block_.data();
 
     frame_observer = [this] {
+        // Without a device no mixer runs, so a voice stays as it was started;
+        // clearing it makes the next start show. The lock matters only for
+        // the tests that open a device.
+        audio_lock();
         if (effect_voice.active) {
             sounds_.push_back({identify_effect(), frame_counter});
-            effect_voice.active = 0;  // no mixer runs: the next start shows again
+            effect_voice.active = 0;
         }
+        audio_unlock();
         for (auto& observer : observers_) observer();
         if (next_trigger_ < triggers_.size() && screen_shows(triggers_[next_trigger_].text)) {
             auto action = triggers_[next_trigger_++].action;
