@@ -16,7 +16,7 @@ struct Sequence {
     std::uint32_t final_state;
 };
 
-// Worked out by hand from state * 134775813 + 1 and ((state >> 16) * n) >> 16.
+// Worked out apart from this code: state * 134775813 + 1, then ((state >> 16) * n) >> 16.
 const Sequence sequences[] = {
     {0x00000000, {7, 15, 14, 1000, 2, 6}, {0, 0, 12, 202, 0, 4}, 0xABF18B42},
     {0x12345678, {7, 15, 20, 65536, 2, 1}, {5, 7, 17, 62044, 1, 0}, 0xE28F6D7A},
