@@ -3,7 +3,7 @@
 # menu, story, high scores, one ride, Esc to the score, back to the menu, quit.
 # Usage: game_play_test.sh MOLVERIK MAKE_STANDIN_DATA GAME_E2E_CHECK SHOT_DIR
 set -euo pipefail
-program=$1 standin=$2 check=$3 shots=$4
+program=$(realpath "$1") standin=$(realpath "$2") check=$(realpath "$3") shots=$(realpath -m "$4")
 source "$(dirname "$0")/game_e2e_lib.sh"
 
 start_game
