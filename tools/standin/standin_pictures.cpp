@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "pc/cp437.h"
@@ -561,9 +562,11 @@ Canvas draw_ride_picture() {
 }
 
 std::vector<std::uint8_t> rix_block(const Canvas& canvas) {
-    std::vector<std::uint8_t> block = {'R', 'I', 'X', '3', 0x40, 0x01, 0xC8, 0x00, 0xAF, 0x00};
-    block.insert(block.end(), canvas.palette.begin(), canvas.palette.end());
-    block.insert(block.end(), canvas.pixels.begin(), canvas.pixels.end());
+    static constexpr std::uint8_t header[10] = {'R', 'I', 'X', '3', 0x40, 0x01, 0xC8, 0x00, 0xAF, 0x00};
+    std::vector<std::uint8_t> block(10 + 768 + 64000);
+    std::copy(std::begin(header), std::end(header), block.begin());
+    std::copy(canvas.palette.begin(), canvas.palette.end(), block.begin() + 10);
+    std::copy(canvas.pixels.begin(), canvas.pixels.end(), block.begin() + 10 + 768);
     return block;
 }
 
