@@ -70,8 +70,9 @@ shows_colours() {
 keep_shot() { cp "$work/shot.png" "$shots/$1.png"; }
 
 # The text-mode colours of the screens: the title menu's box (13) and its
-# title (14), the story's and the high scores' text (9).
-magenta=FF55FF yellow=FFFF55 light_blue=5555FF light_green=55FF55
+# title (14), the story's and the high scores' text (9), the score (10), the
+# farewell (7).
+magenta=FF55FF yellow=FFFF55 light_blue=5555FF light_green=55FF55 light_grey=AAAAAA
 title_menu=("$magenta:1500" "$yellow:200")
 # Window coordinates of the middle of a picture column or row, at 960x720.
 window_x() { echo $(($1 * 3 + 1)); }

@@ -60,10 +60,14 @@ table_or_menu() {
 poll 40 "the title menu after the game" table_or_menu
 echo "title menu after the game"
 
+# "q": the farewell line in light grey on an otherwise empty screen for two
+# seconds, then the end.
 xdotool key q
+poll 10 "the farewell" shows_colours "$light_grey:300" "$magenta:-50" "$yellow:-50" "$light_blue:-50"
+echo "farewell"
 poll 20 "the program to end after the farewell" eval '! app_running'
 status=0
 wait "$app_pid" || status=$?
 app_pid=''
 [[ $status -eq 0 ]] || fail "the program ended with status $status"
-echo "farewell: status 0"
+echo "ended with status 0"
