@@ -104,7 +104,7 @@ start_game() {
     "$program" "$work/game") >"$work/app.log" 2>&1 &
   app_pid=$!
   wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^MOLVERIK$' | head -n1) || true
-  [[ -n $wid ]] || fail "no window titled MOLVERIK"
+  [[ -n $wid ]] || { app_running && fail "no window titled MOLVERIK"; } || fail "the program ended before its window showed"
 }
 
 # The intro, its key, the title menu; then "1": the map with the pointer
