@@ -20,13 +20,7 @@ poll 30 "the title menu" shows_colours "${title_menu[@]}"
 xdotool key 1
 ride_to_scene
 
-xdotool windowactivate --sync "$wid"
-xdotool key alt+F4
-poll 5 "the program to end" eval '! app_running'
-status=0
-wait "$app_pid" || status=$?
-app_pid=''
-[[ $status -eq 0 ]] || fail "the program ended with status $status"
+close_by_window_manager
 echo "closed by the window manager during the ride: status 0"
 
 after=$(stat -c '%s %Y' "$work/game/hiscore.qrd")-$(sha256sum <"$work/game/hiscore.qrd")

@@ -1,43 +1,9 @@
-# Shared part of the game's end-to-end tests: an X server of its own, the stand-in
-# game, the program with its audio recorded, screenshots and polling. Sourced.
+# Shared part of the game's end-to-end tests: the stand-in game in a real window,
+# its sound recorded, screenshots and what they must show. Sourced.
 # The test sets: program standin check shots (its four arguments).
 
-for tool in Xvfb xdotool /usr/bin/import; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb_pid='' wm_pid='' app_pid='' wid=''
-cleanup() {
-  local pid
-  [[ -n $wid ]] && xdotool mouseup 1 2>/dev/null || true
-  for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
-    if [[ -n $pid ]]; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -s $work/app.log ]] && { echo "--- program output:" >&2; cat "$work/app.log" >&2; }
-  exit 1
-}
-
-# poll SECONDS WHAT COMMAND...: retry COMMAND until it succeeds.
-poll() {
-  local deadline=$((SECONDS + $1)) what=$2
-  shift 2
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "timed out waiting for $what (last seen: ${last_seen:-nothing})"
-    sleep 0.1
-  done
-}
-
-app_running() { kill -0 "$app_pid" 2>/dev/null; }
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+require_tools Xvfb xdotool /usr/bin/import
 
 # A fresh screenshot of the window in $work/shot.png.
 snap() {
@@ -81,30 +47,12 @@ window_y() { echo $((($1 * 36 + 18) / 10)); }
 mkdir -p "$shots"
 "$standin" "$work/game" >"$work/standin.log" 2>&1 || { cat "$work/standin.log"; fail "make-standin-data"; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-poll 10 "Xvfb" test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_x
 
 # start_game [WM]: the program on the stand-in set, recording its sound.
 start_game() {
-  if [[ ${1:-} == wm ]]; then
-    command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit 77; }
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    poll 10 "openbox" wm_ready
-  fi
-  # In a sanitizer build, the session bus connection that SDL opens through
-  # libdbus stays allocated at exit: that library's, not ours.
-  printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
-  (cd "$work" && exec env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-    LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-    "$program" "$work/game") >"$work/app.log" 2>&1 &
-  app_pid=$!
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^MOLVERIK$' | head -n1) || true
-  [[ -n $wid ]] || { app_running && fail "no window titled MOLVERIK"; } || fail "the program ended before its window showed"
+  [[ ${1:-} == wm ]] && start_wm
+  launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$program" "$work/game"
 }
 
 # The intro, its key, the title menu; then "1": the map with the pointer
@@ -136,4 +84,12 @@ ride_to_scene() {
   poll 40 "the ride scene" shows_picture ZOPPA_#2.EXE 0.85
   echo "ride scene: $last_seen"
   xdotool mouseup 1
+}
+
+# After a game: the title menu, or the high-score table on the way to it
+# (a key then leads on).
+table_or_menu() {
+  shows_colours "${title_menu[@]}" && return 0
+  if shows_colours "$light_blue:1000" "$magenta:-50" "$yellow:-50"; then xdotool key space; fi
+  return 1
 }

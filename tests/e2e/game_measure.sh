@@ -24,16 +24,9 @@ cpu_share() {
     'BEGIN { printf "CPU %s: %.1f%% of one core\n", what, 100 * c / hz / (ns / 1e9) }'
 }
 
-printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
 start_ns=$(date +%s%N)
-(cd "$work" && exec env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-  LSAN_OPTIONS="suppressions=$work/lsan.supp" \
-  /usr/bin/time -v -o "$work/time.txt" "$program" "$work/game") >"$work/app.log" 2>&1 &
-app_pid=$!
-until wid=$(xdotool search --onlyvisible --name '^MOLVERIK$' 2>/dev/null | head -n1) && [[ -n $wid ]]; do
-  app_running || fail "the program ended early"
-done
+launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+  /usr/bin/time -v -o "$work/time.txt" "$program" "$work/game"
 until "$check" picture <(/usr/bin/import -window "$wid" png:- 2>/dev/null) "$work/game/ZOPPA_#1.EXE" 0.97 \
   >/dev/null 2>&1; do
   app_running || fail "the program ended early"
@@ -63,11 +56,6 @@ xdotool key Escape
 poll 40 "the score screen" shows_colours "$light_green:100"
 xdotool type --delay 40 testi
 xdotool key Return
-table_or_menu() {
-  shows_colours "${title_menu[@]}" && return 0
-  if shows_colours "$light_blue:1000" "$magenta:-50" "$yellow:-50"; then xdotool key space; fi
-  return 1
-}
 poll 40 "the title menu after the game" table_or_menu
 xdotool key q
 poll 20 "the program to end" eval '! app_running'

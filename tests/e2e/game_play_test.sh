@@ -52,11 +52,6 @@ echo "score screen"
 # the table's wait and in the title menu, which ignores them.
 xdotool type --delay 40 testi
 xdotool key Return
-table_or_menu() {
-  shows_colours "${title_menu[@]}" && return 0
-  if shows_colours "$light_blue:1000" "$magenta:-50" "$yellow:-50"; then xdotool key space; fi
-  return 1
-}
 poll 40 "the title menu after the game" table_or_menu
 echo "title menu after the game"
 

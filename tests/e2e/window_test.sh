@@ -8,39 +8,8 @@ set -euo pipefail
 
 program=$1
 shift
-for tool in Xvfb openbox xdotool xprop /usr/bin/import /usr/bin/convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb_pid='' wm_pid='' app_pid='' wid=''
-cleanup() {
-  local pid
-  for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
-    if [[ -n $pid ]]; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -s $work/app.log ]] && { echo "--- program output:" >&2; cat "$work/app.log" >&2; }
-  exit 1
-}
-
-# poll SECONDS WHAT COMMAND...: retry COMMAND until it succeeds.
-poll() {
-  local deadline=$((SECONDS + $1)) what=$2
-  shift 2
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "timed out waiting for $what (last seen: ${last_seen:-nothing})"
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/x_session.sh"
+require_tools Xvfb openbox xdotool xprop /usr/bin/import /usr/bin/convert
 
 window_size() {
   xdotool getwindowgeometry --shell "$wid" | awk -F= '/^WIDTH/ { w = $2 } /^HEIGHT/ { h = $2 } END { print w "x" h }'
@@ -66,27 +35,9 @@ shows() {
 
 black=0,0,0 grey=170,170,170 blue=0,0,170 red=170,0,0
 
-# The X server, on a display number of its own choosing.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-poll 10 "Xvfb" test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# A window manager: fullscreen and the close request need one.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-poll 10 "openbox" wm_ready
-
-# In a sanitizer build, the session bus connection that SDL opens through
-# libdbus stays allocated at exit: that library's, not ours.
-printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
-SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy \
-  LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-  "$program" "$@" >"$work/app.log" 2>&1 &
-app_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^MOLVERIK$' | head -n1) || true
-[[ -n $wid ]] || fail "no window titled MOLVERIK"
+start_x
+start_wm
+launch SDL_AUDIODRIVER=dummy "$program" "$@"
 [[ $(xdotool getwindowname "$wid") == MOLVERIK ]] || fail "window title"
 poll 10 "a 960x720 window" size_is 960x720
 echo "window $wid: MOLVERIK, 960x720"
@@ -118,12 +69,5 @@ for keys in F11 alt+Return; do
 done
 
 # The window manager's close (WM_DELETE_WINDOW) ends the program with status 0.
-xdotool windowactivate --sync "$wid"
-xdotool key alt+F4
-app_running() { kill -0 "$app_pid" 2>/dev/null; }
-poll 10 "the program to end" eval '! app_running'
-status=0
-wait "$app_pid" || status=$?
-app_pid=''
-[[ $status -eq 0 ]] || fail "the program ended with status $status"
+close_by_window_manager
 echo "closed by the window manager: status 0"
