@@ -41,22 +41,10 @@ void push_extended_key(std::uint8_t scan) {
 }
 
 void push_text_input(const char* utf8) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(utf8);
-    while (*p != 0) {
-        const Utf8Step step = utf8_decode_next(p);
-        if (step.bytes == 0) {
-            ++p;
-            continue;
-        }
-        p += step.bytes;
-        if (step.code_point == 0) continue;
-        if (step.code_point < 128) {
-            push_key(static_cast<std::uint8_t>(step.code_point));
-            continue;
-        }
-        const int code = unicode_to_cp437(step.code_point);
-        if (code != cp437_none) push_key(static_cast<std::uint8_t>(code));
-    }
+    // What the PC keyboard cannot type never reaches the ring: no "?" here.
+    for_each_utf8_char(utf8, [](std::uint16_t code_point, int code) {
+        if (code_point != 0 && code != cp437_none) push_key(static_cast<std::uint8_t>(code));
+    });
 }
 
 void set_mouse_from_window(int window_x, int window_y, int window_w, int window_h) {

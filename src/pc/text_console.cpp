@@ -67,21 +67,8 @@ void put_char(int code) {
 }
 
 void write_text(const char* utf8) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(utf8);
-    while (*p != 0) {
-        const Utf8Step step = utf8_decode_next(p);
-        if (step.bytes == 0) {
-            ++p;  // a malformed byte leaves no trace
-            continue;
-        }
-        p += step.bytes;
-        if (step.code_point < 128) {
-            put_char(step.code_point);
-            continue;
-        }
-        const int code = unicode_to_cp437(step.code_point);
-        put_char(code == cp437_none ? '?' : code);
-    }
+    // A malformed byte leaves no trace; a character the PC cannot show is a "?".
+    for_each_utf8_char(utf8, [](std::uint16_t, int code) { put_char(code == cp437_none ? '?' : code); });
 }
 
 void write_line(const char* utf8) {

@@ -184,21 +184,9 @@ void disc(Canvas& c, int cx, int cy, int radius, std::uint8_t colour) {
 // UTF-8 to code page 437: the pictures' text is in the PC's own character set.
 std::string to_cp437(const char* utf8) {
     std::string out;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(utf8);
-    while (*p != 0) {
-        const Utf8Step step = utf8_decode_next(p);
-        if (step.bytes == 0) {
-            ++p;
-            continue;
-        }
-        p += step.bytes;
-        if (step.code_point < 128) {
-            out.push_back(static_cast<char>(step.code_point));
-        } else {
-            const int code = unicode_to_cp437(step.code_point);
-            out.push_back(static_cast<char>(code == cp437_none ? '?' : code));
-        }
-    }
+    for_each_utf8_char(utf8, [&out](std::uint16_t, int code) {
+        out.push_back(static_cast<char>(code == cp437_none ? '?' : code));
+    });
     return out;
 }
 
