@@ -1,6 +1,5 @@
 // The pack-exe and unpack-exe commands, run as a user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
@@ -8,38 +7,18 @@
 
 #include "dosdata/test_data.h"
 #include "png/png_file.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace molverik {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::CommandRun;
+using testing::quoted;
+using testing::run_command;
 using testing::read_file;
 using testing::TempDir;
-
-struct CommandRun {
-    int status = -1;
-    std::string err;
-};
-
-CommandRun run(const std::string& command) {
-    CommandRun result;
-    std::FILE* pipe = popen((command + " 2>&1 >/dev/null").c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[512];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.err.append(buffer, n);
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
-
-std::string quoted(const std::filesystem::path& p) {
-    std::string text = "'";
-    text += p.string();
-    text += "'";
-    return text;
-}
 
 const std::string pack = std::string("'") + PACK_EXE + "'";
 const std::string unpack = std::string("'") + UNPACK_EXE + "'";
@@ -55,8 +34,8 @@ TEST(PklitePackCommands, PackThenUnpackGivesThePayloadAndItsPicture) {
     std::copy(picture.begin(), picture.end(), payload.begin() + 30000);
     const auto payload_file = dir.write("payload.bin", payload);
 
-    ASSERT_EQ(run(pack + " " + quoted(payload_file) + " " + quoted(dir.path() / "GAME.EXE")).status, 0);
-    const CommandRun unpacked = run(unpack + " " + quoted(dir.path() / "GAME.EXE") + " " +
+    ASSERT_EQ(run_command(pack + " " + quoted(payload_file) + " " + quoted(dir.path() / "GAME.EXE")).status, 0);
+    const CommandRun unpacked = run_command(unpack + " " + quoted(dir.path() / "GAME.EXE") + " " +
                                     quoted(dir.path() / "image.bin") + " " + quoted(dir.path() / "picture.png"));
     EXPECT_EQ(unpacked.status, 0);
     EXPECT_EQ(unpacked.err, "");
@@ -78,7 +57,7 @@ TEST(PklitePackCommands, UnpackFailuresEndWithStatus1AndOneLine) {
     TempDir dir;
     const auto plain = dir.write("PLAIN.EXE", testing::make_mixed_payload(5000, 1));
     const auto packed_file = dir.path() / "NOPIC.EXE";
-    ASSERT_EQ(run(pack + " " + quoted(plain) + " " + quoted(packed_file)).status, 0);
+    ASSERT_EQ(run_command(pack + " " + quoted(plain) + " " + quoted(packed_file)).status, 0);
     Bytes damaged = read_file(packed_file);
     damaged.resize(damaged.size() - 1);  // without its end marker
     const auto damaged_file = dir.write("DAMAGED.EXE", damaged);
@@ -98,13 +77,13 @@ TEST(PklitePackCommands, UnpackFailuresEndWithStatus1AndOneLine) {
         {"too few arguments", quoted(packed_file), 2},
     };
     for (const Case& c : cases) {
-        const CommandRun r = run(unpack + " " + c.args);
+        const CommandRun r = run_command(unpack + " " + c.args);
         EXPECT_EQ(r.status, c.status) << c.what;
         ASSERT_FALSE(r.err.empty()) << c.what;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.what << ": " << r.err;
     }
     // Without the picture asked for, the same file unpacks fine.
-    EXPECT_EQ(run(unpack + " " + quoted(packed_file) + " " + quoted(image)).status, 0);
+    EXPECT_EQ(run_command(unpack + " " + quoted(packed_file) + " " + quoted(image)).status, 0);
     EXPECT_TRUE(read_file(image) == read_file(plain));
 }
 

@@ -1,33 +1,21 @@
 // The real program, started the way a user starts it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace molverik {
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string err;
-};
+using testing::CommandRun;
 
 // Runs the program in `dir` headless and collects its standard error.
-ProgramRun run_program(const std::filesystem::path& dir, const std::string& args) {
-    const std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                                MOLVERIK_BINARY + "' " + args + " 2>&1 >/dev/null";
-    ProgramRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[512];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.err.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+CommandRun run_program(const std::filesystem::path& dir, const std::string& args) {
+    return testing::run_command("cd " + testing::quoted(dir) + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                testing::quoted(MOLVERIK_BINARY) + " " + args);
 }
 
 const char not_found[] =
@@ -39,14 +27,14 @@ const char not_found[] =
 
 TEST(Program, EmptyDirectoryReportsTheMissingFilesAndExits1) {
     testing::TempDir dir;
-    const ProgramRun run = run_program(dir.path(), "");
+    const CommandRun run = run_program(dir.path(), "");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, not_found);
 }
 
 TEST(Program, ADirectoryArgumentWithoutTheGameIsPassedOverSilently) {
     testing::TempDir dir;
-    const ProgramRun run = run_program(dir.path(), "--sound-menu /nonexistent-molverik");
+    const CommandRun run = run_program(dir.path(), "--sound-menu /nonexistent-molverik");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, not_found);
 }
@@ -55,7 +43,7 @@ TEST(Program, AGameDirectoryWithoutThePictureFilesFailsAtThePictures) {
     testing::TempDir dir;
     dir.write("MOLVERIK.EXE", "");
     dir.write("SAVELMA.QRD", "");
-    const ProgramRun run = run_program(dir.path(), "");
+    const CommandRun run = run_program(dir.path(), "");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "molverik: no picture found in MOLVERIK.EXE\n"
