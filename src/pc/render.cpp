@@ -58,14 +58,16 @@ constexpr std::uint16_t cursor_row_bits = 0x1FF;
 void draw_mouse_pointer() {
     const int px = mouse_x / 2;  // the driver counts two units a pixel in mode 13h
     const int py = mouse_y;
+    // Unsigned sums: mouse_set_pos stores any position, and one off the
+    // frame on any side is cut off by the same test without overflowing.
     for (int j = 0; j < pointer_size; ++j) {
-        const unsigned y = static_cast<unsigned>(py + j);
+        const unsigned y = static_cast<unsigned>(py) + static_cast<unsigned>(j);
         if (y >= static_cast<unsigned>(graphics_height)) {
             continue;
         }
         std::uint32_t* line = graphics_frame.data() + y * graphics_width;
         for (int k = 0; k < pointer_size; ++k) {
-            const unsigned x = static_cast<unsigned>(px + k);
+            const unsigned x = static_cast<unsigned>(px) + static_cast<unsigned>(k);
             if (x >= static_cast<unsigned>(graphics_width)) {
                 continue;
             }

@@ -1,5 +1,6 @@
 // The renderers: VGA text cells with blink, cursor and ninth column; mode 19 through the palette with the pointer; and the font.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -226,7 +227,7 @@ TEST_F(Graphics, PointerIsCutOffAtTheRightAndBottom) {
     mouse_pointer_level = 0;
     const struct {
         int mouse_x, mouse_y;
-    } cases[] = {{639, 199}, {630, 190}, {0, 0}, {638, 0}, {0, 195}};
+    } cases[] = {{639, 199}, {630, 190}, {0, 0}, {638, 0}, {0, 195}, {-7, -3}, {-20, 150}};
     for (const auto& c : cases) {
         mouse_x = c.mouse_x;
         mouse_y = c.mouse_y;
@@ -238,6 +239,22 @@ TEST_F(Graphics, PointerIsCutOffAtTheRightAndBottom) {
     mouse_y = 199;
     render_graphics_frame();
     EXPECT_EQ(graphics_frame[199 * 320 + 319], black);  // only the tip shows
+}
+
+// mouse_set_pos stores any position; one wholly off the frame leaves the picture untouched.
+TEST_F(Graphics, PointerWhollyOffTheFrameDrawsNothing) {
+    mouse_pointer_level = 0;
+    const struct {
+        int mouse_x, mouse_y;
+    } cases[] = {{640, 0}, {0, 200}, {-32, 0}, {0, -16}, {0, INT_MAX}, {INT_MAX, 0}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}};
+    for (const auto& c : cases) {
+        mouse_x = c.mouse_x;
+        mouse_y = c.mouse_y;
+        render_graphics_frame();
+        for (int i = 0; i < 64000; ++i) {
+            ASSERT_EQ(graphics_frame[i], palette[video_memory[i]]) << c.mouse_x << "," << c.mouse_y << ": pixel " << i;
+        }
+    }
 }
 
 TEST_F(Render, RenderersLeaveTheEmulatedStateAlone) {
