@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +52,13 @@ bool write_entries(std::FILE* out, int place) {
     return place != 6 || std::fprintf(out, "%s\r\n%d\r\n", player_name, score) >= 0;
 }
 
+bool rewrite_in_place(const char* path, int place) {
+    std::FILE* out = std::fopen(path, "wb");
+    if (out == nullptr) return false;
+    const bool ok = write_entries(out, place);
+    return std::fclose(out) == 0 && ok;
+}
+
 // The DOS game truncated the file and then wrote it, so a full disk or a
 // crash in between lost the whole table. The new table goes to a file of its
 // own beside the old one and replaces it only once all of it is on disk;
@@ -77,7 +85,10 @@ bool replace_high_score_file(int place) {
     char temp[PATH_MAX + 8];
     std::snprintf(temp, sizeof temp, "%s.XXXXXX", target);
     const int fd = mkstemp(temp);
-    if (fd < 0) return false;
+    // A table shared through a writable file in a directory the player may
+    // not write to has no room for a file beside it: it is rewritten in
+    // place, as the DOS game always did.
+    if (fd < 0) return (errno == EACCES || errno == EPERM) && rewrite_in_place(target, place);
     std::FILE* out = fdopen(fd, "wb");
     if (out == nullptr) {
         close(fd);

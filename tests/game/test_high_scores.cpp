@@ -284,6 +284,33 @@ TEST_F(HighScoreTable, ANewFileIsCreatedUnderTheGamesOwnName) {
               "Vauhtihirmu\r\n300\r\nKurvimestari\r\n200\r\n");
 }
 
+// A table shared by several players: the file is writable, its directory is
+// not, so no file can be made beside it. The entry is still written.
+TEST_F(HighScoreTable, AWritableFileInAReadOnlyDirectoryTakesTheEntry) {
+    dir_.write("hiscore.qrd", "A\r\n1\r\n");
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    rand_seed = seed_for_place(1);
+    score = 300;
+    enter_name("N");
+    // Permissions do not stop root: the entry is made as another user.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(64);
+        add_high_score();
+        _exit(screen_shows("Maailman parhaat") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(dir_.path(), fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the new table is shown";
+    EXPECT_EQ(file_bytes(file()), "N\r\n300\r\nA\r\n1\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+}
+
 // When the file cannot be written the entry is lost, the old table stays,
 // and no table is shown; the place is drawn all the same.
 class HighScoreFailure : public HighScoreTable {
