@@ -38,10 +38,11 @@ int device_rate(int rate) {
 }
 
 int audio_open(int rate) {
-    set_audio_timing(rate);
     // A second call replaces the device rather than leaving the first one
-    // running with no id to close or lock it by.
+    // running with no id to close or lock it by. It is closed before the
+    // timing changes, so that its callback never sees them half set.
     close_audio_device();
+    set_audio_timing(rate);
     audio_device_rate = open_audio_device(device_rate(rate), mix_audio, nullptr);
     return audio_device_rate != 0 ? 1 : 0;
 }
