@@ -247,6 +247,20 @@ TEST_F(ModPlayer, TheSecondHalfOfTheWaveIsNegative) {
         run_ticks(1);
         EXPECT_EQ(music_voice[0].step, step_of(428 + d)) << d;
     }
+
+    // Tremolo reads the same wave, scaled by >> 6, around a channel volume of
+    // 40; the level heard is clamped to 0..64 while the channel's own stays.
+    ModSong tremolo_song = one_pattern_song();
+    tremolo_song.instruments[0].volume = 40;
+    cell(tremolo_song, 0, 0, 1) = {1, 428, 0x7, 0xF8};
+    ASSERT_EQ(load_song(tremolo_song), 0);
+    run_ticks(1);
+    const int levels[] = {40, 64, 40 + ((49 * 8) >> 6), 40 - ((244 * 8) >> 6), 40 - ((97 * 8) >> 6)};
+    for (int level : levels) {
+        run_ticks(1);
+        EXPECT_EQ(music_voice[1].volume, level * 255 >> 8) << level;
+        EXPECT_EQ(mod_channels[1].volume, 40);
+    }
 }
 
 struct JumpCase {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "files/data_files.h"
@@ -38,6 +39,25 @@ TEST(SoundWithoutModule, OnlyTheEffectVoiceIsHeard) {
     music_playing = 1;  // even so: no module, no music
     EXPECT_EQ(mix(6), (std::vector<std::int16_t>{-2 * 2 * 128, 2 * 2 * 128, -1 * 2 * 128, 0, 0, 0}));
     EXPECT_EQ(tick_counter, 0);
+}
+
+// With SDL's audio not started no device opens: SDL's reason goes to
+// standard error, and the timing for the asked rate holds all the same.
+TEST(SoundDevice, AFailedOpenSaysWhyAndKeepsTheTiming) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    set_audio_timing(22000);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(audio_open(8000), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, std::string("SDL_OpenAudioDevice: ") + SDL_GetError() + "\n");
+    EXPECT_NE(std::string(SDL_GetError()), "");
+    EXPECT_EQ(audio_device_id, 0u);
+    EXPECT_EQ(audio_device_rate, 0);
+    EXPECT_EQ(output_rate, 8000);
+    EXPECT_EQ(period_to_step, 114432u);
+    EXPECT_EQ(samples_per_tick, 156);
+    audio_lock();  // no device: both do nothing
+    audio_unlock();
 }
 
 std::size_t recorded_bytes(const std::filesystem::path& path) {

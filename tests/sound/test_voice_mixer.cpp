@@ -242,6 +242,28 @@ TEST_F(SoundTest, TempoOfARowSetsTheLengthOfItsFirstTick) {
     }
 }
 
+// At a rate below 51 a tick would last no frame at all: each tick then takes
+// one frame, and no debt is carried into the ticks of a later tempo.
+TEST_F(SoundTest, ATickOfNoFramesLastsOneFrame) {
+    set_audio_timing(40);
+    ASSERT_EQ(samples_per_tick, 0);
+    ModSong song = one_pattern_song();
+    cell(song, 0, 1, 0) = {0, 0, 0xF, 0x20};  // 40 / 13: three frames a tick
+    ASSERT_EQ(load_song(song), 0);
+    for (int frame = 1; frame <= 6; ++frame) {
+        mix(1);
+        EXPECT_EQ(tick_counter, frame % 6) << frame;
+    }
+    EXPECT_EQ(pattern_row, 1);
+    mix(1);
+    EXPECT_EQ(samples_per_tick, 3);
+    EXPECT_EQ(tick_counter, 1);
+    mix(2);
+    EXPECT_EQ(tick_counter, 1);
+    mix(1);
+    EXPECT_EQ(tick_counter, 2);
+}
+
 TEST_F(SoundTest, BufferSizeDoesNotChangeTheOutput) {
     ModSong song = one_pattern_song();
     song.instruments[1] = instrument(300);
