@@ -19,6 +19,7 @@
 #include "sound/mixer.h"
 #include "sound/mod_player.h"
 #include "sound/voice.h"
+#include "support/input_state.h"
 
 namespace molverik::testing {
 
@@ -112,15 +113,7 @@ std::uint32_t draw(std::uint32_t& state, std::uint32_t n) {
 
 void GameTest::SetUp() {
     reset_platform();
-    key_head = 0;
-    key_tail = 0;
-    key_poll_frame = -1;
-    mouse_x = 0;
-    mouse_y = 0;
-    mouse_left_down = false;
-    mouse_press_pending = false;
-    mouse_press_frame = 0;
-    mouse_pointer_level = -1;
+    reset_keyboard_and_mouse();
     text_attr = 7;
     set_video_mode(video_mode_text);
 

@@ -18,6 +18,7 @@
 #include "pc/sdl_display.h"
 #include "pc/text_console.h"
 #include "pc/video.h"
+#include "support/input_state.h"
 
 namespace molverik {
 namespace {
@@ -91,14 +92,7 @@ std::uint32_t read_pixel(int x, int y) {
 class Platform : public ::testing::Test {
 protected:
     void SetUp() override {
-        key_head = 0;
-        key_tail = 0;
-        mouse_x = 0;
-        mouse_y = 0;
-        mouse_left_down = false;
-        mouse_press_pending = false;
-        mouse_press_frame = 0;
-        key_poll_frame = -1;
+        testing::reset_keyboard_and_mouse();
         ASSERT_EQ(display_open("MOLVERIK"), 1);
         pump_events();  // whatever the new window announces
         key_head = key_tail;
