@@ -3,6 +3,14 @@
 # With no game directory and no game where the program looks, it plays on the
 # stand-in data that our own tools make.
 set -euo pipefail
+# The other platforms' builds, from the caller's directory:
+#   ./run.sh --web                  serve the browser build on 127.0.0.1
+#   ./run.sh --windows [GAME_DIR]   the Windows program under Wine
+here=$(cd "$(dirname "$0")" && pwd)
+case ${1:-} in
+  --web) shift; exec "$here/tools/run-web.sh" "$@" ;;
+  --windows) shift; exec "$here/tools/run-windows.sh" "$@" ;;
+esac
 start_dir=$PWD
 cd "$(dirname "$0")"
 root=$PWD

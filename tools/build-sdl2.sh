@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds SDL2 for another target from Debian's source package of the system's
+# own SDL2 and prints the install prefix: tools/build-sdl2.sh windows|web
+# The result is kept outside the checkout, keyed by target and SDL version, so
+# only the first run on a machine pays the 5-9 minutes. MOLVERIK_CACHE moves
+# the cache (default: ~/.cache/molverik).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+target=${1:-}
+case $target in
+  windows | web) ;;
+  *) echo "usage: $0 windows|web" >&2; exit 2 ;;
+esac
+
+cache=${MOLVERIK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/molverik}
+deb_version=$(dpkg-query -W -f='${Version}' libsdl2-dev)  # e.g. 2.26.5+dfsg-1
+version=${deb_version%%+*}
+version=${version%%-*}
+prefix=$cache/sdl2-$version-$target
+[[ -f $prefix/.built ]] && { echo "$prefix"; exit 0; }
+
+mkdir -p "$cache"
+# Two builds that want the same SDL at once wait for each other.
+exec 9>"$cache/sdl2-$target.lock"
+flock 9
+[[ -f $prefix/.built ]] && { echo "$prefix"; exit 0; }
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+source_dir=$cache/sdl2-$version-source
+if [[ ! -f $source_dir/CMakeLists.txt ]]; then
+  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    echo "Adding Debian's source package lists" >&2
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+      | "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q >&2
+  fi
+  download=$(mktemp -d)
+  (cd "$download" && apt-get source --download-only -q "libsdl2=$deb_version" >&2)
+  rm -rf "$source_dir.new"
+  mkdir -p "$source_dir.new"
+  tar -xzf "$download"/libsdl2_*.orig.tar.gz -C "$source_dir.new" --strip-components=1
+  rm -rf "$download" "$source_dir"
+  mv "$source_dir.new" "$source_dir"
+fi
+
+echo "Building SDL2 $version for $target into $prefix (once per machine)" >&2
+build=$cache/sdl2-$version-$target-build
+rm -rf "$build" "$prefix"
+case $target in
+  windows)
+    cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+      -DSDL_TEST=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >&2
+    ;;
+  web)
+    # Debian's emcc finds Debian's JavaScript modules only through NODE_PATH.
+    export NODE_PATH=/usr/share/nodejs
+    emcmake cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DSDL_SHARED=OFF -DSDL_TEST=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >&2
+    ;;
+esac
+cmake --build "$build" >&2
+cmake --install "$build" >&2
+rm -rf "$build"
+touch "$prefix/.built"
+echo "$prefix"
