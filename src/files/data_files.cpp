@@ -1,12 +1,13 @@
 // Case-insensitive access to the DOS game's files in the data directory.
 #include "files/data_files.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cctype>
 #include <cstring>
 #include <new>
+
+#include "files/native_files.h"
 
 namespace molverik {
 
@@ -49,21 +50,18 @@ void set_data_dir(const char* dir) {
 
 int find_file_ci(const char* dir_prefix, const char* name, char* found_path) {
     join_path(found_path, dir_prefix, name);
-    if (std::FILE* exact = std::fopen(found_path, "rb")) {
-        std::fclose(exact);
-        return 1;
-    }
-    DIR* dir = opendir(dir_prefix[0] != '\0' ? dir_prefix : ".");
+    if (exact_file_exists(found_path)) return 1;
+    DirectoryScan* dir = open_directory(dir_prefix[0] != '\0' ? dir_prefix : ".");
     if (dir == nullptr) return 0;
     int found = 0;
-    while (const dirent* entry = readdir(dir)) {
-        if (same_name_ignoring_ascii_case(entry->d_name, name)) {
-            join_path(found_path, dir_prefix, entry->d_name);
+    while (const char* entry = next_directory_entry(dir)) {
+        if (same_name_ignoring_ascii_case(entry, name)) {
+            join_path(found_path, dir_prefix, entry);
             found = 1;
             break;
         }
     }
-    closedir(dir);
+    close_directory(dir);
     return found;
 }
 
@@ -81,7 +79,7 @@ bool data_file_path(const char* name, const char* mode, char* path) {
 std::FILE* open_data_file(const char* name, const char* mode) {
     char path[path_capacity];
     if (!data_file_path(name, mode, path)) return nullptr;
-    return std::fopen(path, mode);
+    return open_file(path, mode);
 }
 
 std::optional<std::vector<std::uint8_t>> load_data_file(const char* name) {

@@ -6,11 +6,13 @@
 #include "dosdata/pictures.h"
 #include "game/game_flow.h"
 #include "main/game_dir.h"
+#include "main/platform_start.h"
 #include "pc/display.h"
 
 using namespace molverik;
 
 int main(int argc, char** argv) {
+    connect_standard_error();
     const CommandLine line = parse_command_line(argc, argv);
 
     char* base_path = SDL_GetBasePath();

@@ -1,0 +1,38 @@
+// The system's file calls on Linux and the browser: paths are bytes, passed on as they are.
+#include <dirent.h>
+
+#include <new>
+
+#include "files/native_files.h"
+
+namespace molverik {
+
+struct DirectoryScan {
+    DIR* dir = nullptr;
+};
+
+std::FILE* open_file(const char* path, const char* mode) { return std::fopen(path, mode); }
+
+bool exact_file_exists(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+DirectoryScan* open_directory(const char* path) {
+    DIR* dir = opendir(path);
+    return dir != nullptr ? new (std::nothrow) DirectoryScan{dir} : nullptr;
+}
+
+const char* next_directory_entry(DirectoryScan* scan) {
+    const dirent* entry = readdir(scan->dir);
+    return entry != nullptr ? entry->d_name : nullptr;
+}
+
+void close_directory(DirectoryScan* scan) {
+    closedir(scan->dir);
+    delete scan;
+}
+
+}  // namespace molverik

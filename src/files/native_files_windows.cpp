@@ -1,0 +1,96 @@
+// The system's file calls on Windows: UTF-8 paths become UTF-16 for the wide API.
+#include <windows.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "files/native_files.h"
+
+namespace molverik {
+
+struct DirectoryScan {
+    HANDLE find = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW entry{};
+    bool entry_pending = false;  // FindFirstFileW already delivered one
+    std::string name;
+};
+
+namespace {
+
+std::wstring wide(const char* utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    if (n <= 0) return {};
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
+    out.pop_back();  // the terminator counted by n
+    return out;
+}
+
+std::string narrow(const wchar_t* utf16) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, utf16, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return {};
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, utf16, -1, out.data(), n, nullptr, nullptr);
+    out.pop_back();
+    return out;
+}
+
+// The last component of a path, after "/", a backslash or a drive's colon.
+const char* base_name(const char* path) {
+    const char* base = path;
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (*p == '/' || *p == '\\' || *p == ':') base = p + 1;
+    }
+    return base;
+}
+
+}  // namespace
+
+std::FILE* open_file(const char* path, const char* mode) {
+    // An invalid UTF-8 path converts to nothing rather than to another file.
+    const std::wstring wide_path = wide(path);
+    if (wide_path.empty()) return nullptr;
+    return _wfopen(wide_path.c_str(), wide(mode).c_str());
+}
+
+bool exact_file_exists(const char* path) {
+    std::FILE* file = open_file(path, "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    WIN32_FIND_DATAW found{};
+    const HANDLE find = FindFirstFileW(wide(path).c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    FindClose(find);
+    return narrow(found.cFileName) == base_name(path);
+}
+
+DirectoryScan* open_directory(const char* path) {
+    std::wstring pattern = wide(path);
+    if (pattern.empty()) return nullptr;
+    if (pattern.back() != L'/' && pattern.back() != L'\\') pattern += L'\\';
+    pattern += L'*';
+    auto* scan = new (std::nothrow) DirectoryScan;
+    if (scan == nullptr) return nullptr;
+    scan->find = FindFirstFileW(pattern.c_str(), &scan->entry);
+    if (scan->find == INVALID_HANDLE_VALUE) {
+        delete scan;
+        return nullptr;
+    }
+    scan->entry_pending = true;
+    return scan;
+}
+
+const char* next_directory_entry(DirectoryScan* scan) {
+    if (!scan->entry_pending && !FindNextFileW(scan->find, &scan->entry)) return nullptr;
+    scan->entry_pending = false;
+    scan->name = narrow(scan->entry.cFileName);
+    return scan->name.c_str();
+}
+
+void close_directory(DirectoryScan* scan) {
+    FindClose(scan->find);
+    delete scan;
+}
+
+}  // namespace molverik
