@@ -1,10 +1,11 @@
 // Case-insensitive lookup, opening and loading of the game's files.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 #include "files/data_files.h"
 #include "support/temp_dir.h"
@@ -15,6 +16,7 @@ namespace {
 using testing::read_file;
 using testing::ScopedCwd;
 using testing::TempDir;
+using testing::utf8;
 
 std::string found(const char* prefix, const char* name) {
     char path[path_capacity];
@@ -59,12 +61,38 @@ TEST(FindFileCi, ExactNameThenAnyAsciiCase) {
 
 TEST(FindFileCi, LettersOutsideAToZDoNotFold) {
     TempDir dir;
-    dir.write("\xC4.PUH", "x");          // Latin-1 capital A with diaeresis
-    dir.write("\xC3\x84.PUH", "x");      // the same letter in UTF-8
+    dir.write("\xC3\x84.PUH", "x");  // capital A with diaeresis, in UTF-8
+    const std::string p = dir.prefix();
+    EXPECT_EQ(found(p.c_str(), "\xC3\xA4.puh"), "<none>");
+    EXPECT_EQ(found(p.c_str(), "\xC3\x84.puh"), p + "\xC3\x84.PUH");
+}
+
+TEST(FindFileCi, NamesThatAreNotUtf8AreBytesThatDoNotFold) {
+    // Only where names are bytes: Windows' names are UTF-16.
+    if (!std::is_same_v<std::filesystem::path::value_type, char>) GTEST_SKIP();
+    TempDir dir;
+    dir.write("\xC4.PUH", "x");  // Latin-1 capital A with diaeresis
     const std::string p = dir.prefix();
     EXPECT_EQ(found(p.c_str(), "\xE4.puh"), "<none>");
-    EXPECT_EQ(found(p.c_str(), "\xC3\xA4.puh"), "<none>");
     EXPECT_EQ(found(p.c_str(), "\xC4.puh"), p + "\xC4.PUH");
+}
+
+// A player's game folder may be named in any language and hold spaces; the
+// program keeps its paths in UTF-8 all the way to the system.
+TEST(FindFileCi, FolderNamedWithUmlautsAndSpaces) {
+    TempDir dir;
+    const std::vector<std::uint8_t> music = {'M', '.', 'K', '.'};
+    dir.write("P\xC3\xA4ivi\xC3\xA4n peli/savelma.qrd", music);
+    const std::string game = dir.prefix() + "P\xC3\xA4ivi\xC3\xA4n peli/";
+    EXPECT_EQ(found(game.c_str(), "SAVELMA.QRD"), game + "savelma.qrd");
+    set_data_dir(game.c_str());
+    const auto loaded = load_data_file("SAVELMA.QRD");
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(*loaded, music);
+    std::FILE* f = open_data_file("hiscore.qrd", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_TRUE(std::filesystem::exists(testing::utf8_path(game + "hiscore.qrd")));
 }
 
 TEST(FindFileCi, WithoutExactMatchTheFirstEntryInDirectoryOrderWins) {
@@ -72,15 +100,15 @@ TEST(FindFileCi, WithoutExactMatchTheFirstEntryInDirectoryOrderWins) {
     dir.write("Hiscore.Qrd", "a");
     dir.write("HISCORE.QRD", "b");
     dir.write("hIsCoRe.qRd", "c");
+    // The system's own order, as its directory listing gives it.
     std::string first;
-    DIR* d = opendir(dir.path().c_str());
-    while (const dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, "hiscore.qrd") == 0) {
-            first = e->d_name;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = utf8(entry.path().filename());
+        if (name.size() == 11 && std::toupper(static_cast<unsigned char>(name[0])) == 'H') {
+            first = name;
             break;
         }
     }
-    closedir(d);
     const std::string p = dir.prefix();
     EXPECT_EQ(found(p.c_str(), "hiscore.qrd"), p + first);
 }
@@ -100,18 +128,21 @@ TEST(FindFileCi, MissingDirectoryIsNotFound) {
 TEST(OpenDataFile, WriteReplacesTheFileInItsOwnCase) {
     TempDir dir;
     dir.write("HISCORE.QRD", "old");
-    set_data_dir(dir.path().c_str());
+    set_data_dir(dir.prefix().c_str());
     std::FILE* f = open_data_file("hiscore.qrd", "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("new", f);
     std::fclose(f);
     EXPECT_EQ(read_file(dir.path() / "HISCORE.QRD"), std::vector<std::uint8_t>({'n', 'e', 'w'}));
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "hiscore.qrd"));
+    // Listed, not probed: a probe would fold the case on Windows.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(utf8(entry.path().filename()));
+    EXPECT_EQ(names, std::vector<std::string>({"HISCORE.QRD"}));
 }
 
 TEST(OpenDataFile, WriteCreatesTheNameAsTheGameSpellsIt) {
     TempDir dir;
-    set_data_dir(dir.path().c_str());
+    set_data_dir(dir.prefix().c_str());
     std::FILE* f = open_data_file("hiscore.qrd", "wb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
@@ -120,7 +151,7 @@ TEST(OpenDataFile, WriteCreatesTheNameAsTheGameSpellsIt) {
 
 TEST(OpenDataFile, MissingFileForReadingIsNullAndCreatesNothing) {
     TempDir dir;
-    set_data_dir(dir.path().c_str());
+    set_data_dir(dir.prefix().c_str());
     EXPECT_EQ(open_data_file("1.puh", "rb"), nullptr);
     EXPECT_FALSE(load_data_file("1.puh").has_value());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
@@ -132,7 +163,7 @@ TEST(LoadDataFile, LoadsWholeFilesIncludingEmptyOnes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
     dir.write("ZOPPA_#1.EXE", bytes);
     dir.write("EMPTY.PUH", "");
-    set_data_dir(dir.path().c_str());
+    set_data_dir(dir.prefix().c_str());
     auto loaded = load_data_file("zoppa_#1.exe");
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, bytes);
@@ -144,7 +175,7 @@ TEST(LoadDataFile, LoadsWholeFilesIncludingEmptyOnes) {
 TEST(LoadDataFile, ADirectoryIsNotAFile) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "SAVELMA.QRD");
-    set_data_dir(dir.path().c_str());
+    set_data_dir(dir.prefix().c_str());
     EXPECT_FALSE(load_data_file("savelma.qrd").has_value());
 }
 
