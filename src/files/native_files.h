@@ -9,11 +9,11 @@ namespace molverik {
 // paths with letters such as "ä" open whatever the code page).
 std::FILE* open_file(const char* path, const char* mode);
 
-// 1 when `path` opens for reading under exactly the name it ends in. Windows
-// would open "HISCORE.QRD" for "hiscore.qrd" too; there the name on disk
-// must also equal the asked one byte for byte, so that the lookup behaves
-// as on a case-sensitive system.
-bool exact_file_exists(const char* path);
+// Whether the existing file `path` is stored under exactly the name the
+// path ends in. Windows opens "HISCORE.QRD" for "hiscore.qrd" too; there
+// the name on disk is compared byte for byte, so that the lookup behaves as
+// on a system whose names keep their case. Elsewhere always true.
+bool name_on_disk_is_exact(const char* path);
 
 // A directory being read: its entry names in the order the system gives them.
 struct DirectoryScan;

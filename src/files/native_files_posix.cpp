@@ -13,12 +13,7 @@ struct DirectoryScan {
 
 std::FILE* open_file(const char* path, const char* mode) { return std::fopen(path, mode); }
 
-bool exact_file_exists(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
-}
+bool name_on_disk_is_exact(const char*) { return true; }
 
 DirectoryScan* open_directory(const char* path) {
     DIR* dir = opendir(path);

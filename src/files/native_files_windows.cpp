@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files/native_files.h"
+#include "files/utf16.h"
 
 namespace molverik {
 
@@ -16,25 +17,25 @@ struct DirectoryScan {
     std::string name;
 };
 
-namespace {
-
-std::wstring wide(const char* utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+std::wstring utf16(const char* text) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
     if (n <= 0) return {};
     std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
+    MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), n);
     out.pop_back();  // the terminator counted by n
     return out;
 }
 
-std::string narrow(const wchar_t* utf16) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, utf16, -1, nullptr, 0, nullptr, nullptr);
+std::string utf8(const wchar_t* text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     if (n <= 0) return {};
     std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16, -1, out.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
     out.pop_back();
     return out;
 }
+
+namespace {
 
 // The last component of a path, after "/", a backslash or a drive's colon.
 const char* base_name(const char* path) {
@@ -49,24 +50,21 @@ const char* base_name(const char* path) {
 
 std::FILE* open_file(const char* path, const char* mode) {
     // An invalid UTF-8 path converts to nothing rather than to another file.
-    const std::wstring wide_path = wide(path);
+    const std::wstring wide_path = utf16(path);
     if (wide_path.empty()) return nullptr;
-    return _wfopen(wide_path.c_str(), wide(mode).c_str());
+    return _wfopen(wide_path.c_str(), utf16(mode).c_str());
 }
 
-bool exact_file_exists(const char* path) {
-    std::FILE* file = open_file(path, "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
+bool name_on_disk_is_exact(const char* path) {
     WIN32_FIND_DATAW found{};
-    const HANDLE find = FindFirstFileW(wide(path).c_str(), &found);
+    const HANDLE find = FindFirstFileW(utf16(path).c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) return false;
     FindClose(find);
-    return narrow(found.cFileName) == base_name(path);
+    return utf8(found.cFileName) == base_name(path);
 }
 
 DirectoryScan* open_directory(const char* path) {
-    std::wstring pattern = wide(path);
+    std::wstring pattern = utf16(path);
     if (pattern.empty()) return nullptr;
     if (pattern.back() != L'/' && pattern.back() != L'\\') pattern += L'\\';
     pattern += L'*';
@@ -84,7 +82,7 @@ DirectoryScan* open_directory(const char* path) {
 const char* next_directory_entry(DirectoryScan* scan) {
     if (!scan->entry_pending && !FindNextFileW(scan->find, &scan->entry)) return nullptr;
     scan->entry_pending = false;
-    scan->name = narrow(scan->entry.cFileName);
+    scan->name = utf8(scan->entry.cFileName);
     return scan->name.c_str();
 }
 
