@@ -1,0 +1,146 @@
+// Replacing the whole content of one file on Windows: a new file beside it put in its place by ReplaceFileW, else a rewrite in place.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "files/replace_file.h"
+#include "files/utf16.h"
+
+namespace molverik {
+
+namespace {
+
+// As on the other systems: ".<name>.molverik-<process id>" beside the
+// target, one per process at a time; one whose process is gone is stale.
+constexpr wchar_t temp_tag[] = L".molverik-";
+
+enum class Outcome { replaced, not_possible, failed };
+
+std::size_t base_start(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"/\\:");
+    return separator == std::wstring::npos ? 0 : separator + 1;
+}
+
+bool process_running(DWORD pid) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;  // someone else's
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+// A save killed between making its file and putting it in place leaves the
+// file behind; the next save beside it removes it once its process has ended.
+void remove_stale_temps(const std::wstring& dir, const std::wstring& base) {
+    const std::wstring prefix = L"." + base + temp_tag;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE find = FindFirstFileW((dir + prefix + L"*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = entry.cFileName;
+        const std::wstring pid_text = name.substr(prefix.size());
+        if (name.compare(0, prefix.size(), prefix) != 0 || pid_text.empty() || pid_text.size() > 10 ||
+            pid_text.find_first_not_of(L"0123456789") != std::wstring::npos) {
+            continue;
+        }
+        const unsigned long long pid = std::stoull(pid_text);
+        if (pid == GetCurrentProcessId() || pid > 0xFFFFFFFFull || !process_running(static_cast<DWORD>(pid))) {
+            DeleteFileW((dir + name).c_str());
+        }
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+}
+
+bool write_all(HANDLE file, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+        done += written;
+    }
+    return true;
+}
+
+// A crash or a full disk while writing leaves the old file whole: the new
+// content goes to a file of its own beside the target and takes its place
+// once all of it is on disk. ReplaceFileW keeps the old file's attributes
+// and security; MoveFileExW is the call for a target that does not exist
+// yet, and the fallback where ReplaceFileW is refused.
+Outcome write_beside(const std::wstring& target, std::span<const std::uint8_t> bytes, bool exists) {
+    const std::wstring dir = target.substr(0, base_start(target));
+    const std::wstring base = target.substr(base_start(target));
+    remove_stale_temps(dir, base);
+    const std::wstring temp = dir + L"." + base + temp_tag + std::to_wstring(GetCurrentProcessId());
+    const HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Outcome::not_possible;
+    bool written = write_all(file, bytes) && FlushFileBuffers(file);
+    written = CloseHandle(file) && written;
+    if (!written) {
+        DeleteFileW(temp.c_str());
+        return Outcome::failed;
+    }
+    constexpr DWORD move_flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    const bool placed = (exists && ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                                nullptr, nullptr)) ||
+                        MoveFileExW(temp.c_str(), target.c_str(), move_flags);
+    if (!placed) {
+        DeleteFileW(temp.c_str());
+        return Outcome::not_possible;
+    }
+    return Outcome::replaced;
+}
+
+// As the DOS game wrote: over the old bytes. Written first and cut after, so
+// the file is never seen empty.
+bool rewrite_in_place(HANDLE file, std::span<const std::uint8_t> bytes) {
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
+    if (!write_all(file, bytes) || !SetEndOfFile(file)) return false;
+    FlushFileBuffers(file);
+    return true;
+}
+
+HANDLE open_for_writing(const std::wstring& path, DWORD disposition) {
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
+    const std::wstring target = utf16(path);
+    if (target.empty()) return false;
+    // Opening the old file for writing is the DOS game's own test of whether
+    // the entry can be kept: a read-only file or a folder stops it here.
+    HANDLE old = open_for_writing(target, OPEN_EXISTING);
+    if (old != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        const bool plain = GetFileType(old) == FILE_TYPE_DISK && GetFileInformationByHandle(old, &info) &&
+                           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        // Closed before the replacing, which wants the file to itself.
+        CloseHandle(old);
+        if (!plain) return false;
+        // A file with other names (hard links) is rewritten where it lies.
+        const Outcome outcome = info.nNumberOfLinks == 1 ? write_beside(target, bytes, true) : Outcome::not_possible;
+        if (outcome != Outcome::not_possible) return outcome == Outcome::replaced;
+        old = open_for_writing(target, OPEN_EXISTING);
+        if (old == INVALID_HANDLE_VALUE) return false;
+        const bool ok = rewrite_in_place(old, bytes);
+        CloseHandle(old);
+        return ok;
+    }
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+    const Outcome outcome = write_beside(target, bytes, false);
+    if (outcome != Outcome::not_possible) return outcome == Outcome::replaced;
+    // No file can be made beside it, but perhaps the file itself.
+    const HANDLE made = open_for_writing(target, CREATE_NEW);
+    if (made == INVALID_HANDLE_VALUE) return false;
+    const bool ok = rewrite_in_place(made, bytes);
+    CloseHandle(made);
+    if (!ok) DeleteFileW(target.c_str());
+    return ok;
+}
+
+}  // namespace molverik
