@@ -8,6 +8,7 @@
 
 #include "dosdata/pictures.h"
 #include "files/data_files.h"
+#include "files/saved_files.h"
 #include "game/game_flow.h"
 #include "main/game_dir.h"
 #include "main/usage.h"
