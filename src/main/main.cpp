@@ -2,11 +2,17 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "dosdata/pictures.h"
+#include "files/data_files.h"
+#include "files/saved_files.h"
 #include "game/game_flow.h"
 #include "main/game_dir.h"
 #include "main/platform_start.h"
+#include "main/usage.h"
 #include "pc/display.h"
 
 using namespace molverik;
@@ -14,14 +20,29 @@ using namespace molverik;
 int main(int argc, char** argv) {
     connect_standard_error();
     const CommandLine line = parse_command_line(argc, argv);
+    if (line.help || line.version) {
+        std::fputs(line.help ? usage_text : version_text, stdout);
+        return 0;
+    }
 
+    char player_dir[path_capacity];
+    const bool has_player_dir = player_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), player_dir);
     char* base_path = SDL_GetBasePath();
-    const int found = find_game_dir(line.directory, base_path);
+    const GamePlace found = find_game_dir(line.directory, base_path, has_player_dir ? player_dir : nullptr);
+    const std::string not_found = found ? "" : game_not_found_message(base_path, has_player_dir ? player_dir : nullptr);
     if (base_path != nullptr) SDL_free(base_path);
     if (!found) {
-        std::fprintf(stderr, "%s\n", game_not_found_message);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", game_not_found_message, nullptr);
+        std::fprintf(stderr, "%s\n", not_found.c_str());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", not_found.c_str(), nullptr);
         return 1;
+    }
+    if (found == game_standin_installed) {
+        // The installed set is read where it lies; its table is the player's.
+        char scores[path_capacity];
+        standin_scores_dir(player_dir, scores);
+        std::error_code ignored;  // a folder that cannot be made loses the entries, as a read-only game would
+        std::filesystem::create_directories(scores, ignored);
+        set_save_dir(scores);
     }
     if (!load_pictures()) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", "Could not read the pictures from the original EXE files.",
