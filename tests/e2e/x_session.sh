@@ -15,6 +15,8 @@ xvfb_pid='' wm_pid='' app_pid='' wid=''
 cleanup() {
   local pid
   if [[ -n $wid ]]; then xdotool mouseup 1 2>/dev/null || true; fi
+  # A test that starts helpers of its own (Wine's server) ends them here.
+  if declare -F end_helpers >/dev/null; then end_helpers || true; fi
   for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
     if [[ -n $pid ]]; then
       kill "$pid" 2>/dev/null || true

@@ -17,12 +17,21 @@ tools/install-packages.sh build-essential cmake ninja-build pkg-config libsdl2-d
 
 sdl=$(tools/build-sdl2.sh windows)
 
-# Our tools for this machine: the stand-in set.
+# Our tools for this machine: the stand-in set and the icon.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target make-standin-data >&2
+cmake --build build --target make-standin-data make-icon >&2
+mkdir -p build-windows
+build/tools/icon/make-icon ico build-windows/molverik.ico.new 16 32 48 256
+# Rewritten only when it changed, so that the program is not relinked for nothing.
+if cmp -s build-windows/molverik.ico.new build-windows/molverik.ico; then
+  rm build-windows/molverik.ico.new
+else
+  mv build-windows/molverik.ico.new build-windows/molverik.ico
+fi
 
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$sdl" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$sdl" \
+  -DMOLVERIK_ICON="$root/build-windows/molverik.ico" >/dev/null
 cmake --build build-windows --target molverik >&2
 
 stage=$root/build-windows/stage/molverik

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The Windows checks, run by ./test.sh after the native tests: the package
+# built, the program's imports, the file access and saving tests as Windows
+# programs under Wine, then the unpacked zip played under Wine in Xvfb.
+# Usage: tests/windows/run.sh [GAME_E2E_CHECK]   (default: the test build's)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+check=$(realpath -m "${1:-build-test/tests/e2e/game-e2e-check}")
+
+tools/install-packages.sh g++-mingw-w64-x86-64-posix wine wine64 zip unzip \
+  xvfb xauth xdotool x11-utils imagemagick openbox >/dev/null
+[[ -x $check ]] || { echo "tests/windows/run.sh: build $check first (./test.sh does)" >&2; exit 2; }
+
+zip_file=$(./package.sh windows)
+sdl=$(tools/build-sdl2.sh windows)
+cmake -S . -B build-windows -DMOLVERIK_TESTS=ON -DCMAKE_PREFIX_PATH="$sdl" >/dev/null
+cmake --build build-windows --target test_files test_saved_files >/dev/null
+
+status=0
+step() { echo "== $*"; }
+failed() { echo "FAIL: $*" >&2; status=1; }
+
+step "what the program needs: Windows' own DLLs and SDL2.dll"
+tests/windows/check_exe.sh build-windows/stage/molverik || failed "the program's imports or resources"
+
+prefix=$(mktemp -d)
+export WINEPREFIX=$prefix WINEDEBUG=-all
+# No Mono or Gecko: their installers would ask on a display.
+export WINEDLLOVERRIDES='mscoree,mshtml='
+end_wine() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+}
+trap end_wine EXIT
+step "a fresh Wine prefix"
+env -u DISPLAY wineboot -i >/dev/null 2>&1
+wineserver -w
+
+for test in test_files test_saved_files; do
+  step "$test.exe under Wine"
+  env -u DISPLAY wine "build-windows/tests/files/$test.exe" --gtest_brief=1 || failed "$test.exe"
+done
+wineserver -w
+
+step "the unpacked zip under Wine in Xvfb"
+tests/windows/game_test.sh "$zip_file" "$check" build-windows/screenshots || failed "the game under Wine"
+exit $status
