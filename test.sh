@@ -13,3 +13,7 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-test
 cd build-test
 ctest --output-on-failure -j2 --timeout 600
+
+# The Windows program: cross-built, its tests under Wine, the zip played.
+cd ..
+tests/windows/run.sh "$PWD/build-test/tests/e2e/game-e2e-check"
