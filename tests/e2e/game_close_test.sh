@@ -14,11 +14,7 @@ touch -d '2001-02-03 04:05:06' "$work/game/hiscore.qrd"
 before=$(stat -c '%s %Y' "$work/game/hiscore.qrd")-$(sha256sum <"$work/game/hiscore.qrd")
 
 start_game wm
-to_title_menu
-xdotool key space
-poll 30 "the title menu" shows_colours "${title_menu[@]}"
-xdotool key 1
-ride_to_scene
+intro_to_ride_scene
 
 close_by_window_manager
 echo "closed by the window manager during the ride: status 0"

@@ -96,3 +96,24 @@ table_or_menu() {
   if shows_colours "$light_blue:1000" "$magenta:-50" "$yellow:-50"; then xdotool key space; fi
   return 1
 }
+
+# From the intro to the ride scene of the first ride: a key, the title menu, "1".
+intro_to_ride_scene() {
+  to_title_menu
+  xdotool key space
+  poll 30 "the title menu" shows_colours "${title_menu[@]}"
+  xdotool key 1
+  ride_to_scene
+}
+
+# From the ride scene back to the title menu: a key for the verdict, Esc in
+# the next answer window, then a name, whether the game entered the table or not.
+end_game_from_ride_scene() {
+  xdotool key space
+  poll 40 "the map after the verdict" shows_picture MOLVERIK.EXE 0.95
+  xdotool key Escape
+  poll 40 "the score screen" shows_colours "$light_green:100"
+  xdotool type --delay 40 testi
+  xdotool key Return
+  poll 40 "the title menu after the game" table_or_menu
+}

@@ -50,13 +50,7 @@ poll 40 "the ride scene" shows_picture ZOPPA_#2.EXE 0.85
 xdotool mouseup 1
 cpu_share "in the ride scene"
 
-xdotool key space
-poll 40 "the map after the verdict" shows_picture MOLVERIK.EXE 0.95
-xdotool key Escape
-poll 40 "the score screen" shows_colours "$light_green:100"
-xdotool type --delay 40 testi
-xdotool key Return
-poll 40 "the title menu after the game" table_or_menu
+end_game_from_ride_scene
 xdotool key q
 poll 20 "the program to end" eval '! app_running'
 wait "$app_pid" || true

@@ -50,13 +50,7 @@ until table_written; do
   games=$((games + 1))
   xdotool key 1
   ride_to_scene
-  xdotool key space
-  poll 40 "the map after the verdict" shows_picture MOLVERIK.EXE 0.95
-  xdotool key Escape
-  poll 40 "the score screen" shows_colours "$light_green:100"
-  xdotool type --delay 40 testi
-  xdotool key Return
-  poll 40 "the title menu after the game" table_or_menu
+  end_game_from_ride_scene
   echo "game $games over"
 done
 [[ $(find "$program_dir/data" -maxdepth 1 -iname 'hiscore*' | wc -l) -eq 1 ]] || fail "more than the table beside the game"
@@ -98,11 +92,7 @@ touch -d '2001-02-03 04:05:06' "$table"
 before=$(stat -c '%s %Y' "$table")-$(sha256sum <"$table")
 start_wm
 play
-to_title_menu
-xdotool key space
-poll 30 "the title menu" shows_colours "${title_menu[@]}"
-xdotool key 1
-ride_to_scene
+intro_to_ride_scene
 close_by_window_manager
 after=$(stat -c '%s %Y' "$table")-$(sha256sum <"$table")
 [[ $after == "$before" ]] || fail "the high-score file changed"
