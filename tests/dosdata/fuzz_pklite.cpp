@@ -13,9 +13,8 @@ namespace {
 
 using namespace molverik;
 
-// One stream byte can stand for at most about 93 output bytes (a 277-byte
-// copy costs 24 bits), so this bounds an image, and its doubled buffer, to
-// a few tens of megabytes. The unpacker itself has no limit.
+// The unpacker stops at 1 MiB of output whatever the input; this bound only
+// keeps each run of our packer's round trip short.
 constexpr std::size_t max_input = 128 * 1024;
 
 void check_picture(std::span<const std::uint8_t> buf) {

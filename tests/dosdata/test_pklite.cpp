@@ -1,6 +1,7 @@
 // The PKLITE unpacker against hand-laid bit streams and against our own packer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -234,6 +235,30 @@ TEST(PkliteRoundTrip, PackedPayloadsUnpackToThemselves) {
         ASSERT_TRUE(out.has_value()) << c.what;
         EXPECT_TRUE(*out == c.payload) << c.what;
     }
+}
+
+// No DOS image exceeds 1 MiB: a stream that asks for more is refused as
+// corrupt, whether its last token crosses the bound by one byte or by 276.
+TEST(PkliteUnpack, OutputStopsAtOneMebibyte) {
+    const Bytes whole = testing::make_mixed_payload(pklite_output_limit, 5);
+    const auto full = pklite_unpack(tools::pklite_pack(whole));
+    ASSERT_TRUE(full.has_value()) << "exactly 1 MiB is a valid image";
+    EXPECT_EQ(full->size(), pklite_output_limit);
+
+    Bytes one_more = whole;
+    one_more.push_back(0x5A);  // a literal past the bound
+    EXPECT_FALSE(pklite_unpack(tools::pklite_pack(one_more)).has_value());
+
+    // The runaway stream is well formed: small, it unpacks to its run ...
+    const Bytes small = tools::pklite_runaway_file(4000);
+    const auto run = pklite_unpack(small);
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->size() % 277, 1u);
+    EXPECT_EQ(std::count(run->begin(), run->end(), 'A'), static_cast<std::ptrdiff_t>(run->size()));
+    // ... and one of 64 KiB, asking for about 6 MB, is refused (by a copy).
+    const Bytes big = tools::pklite_runaway_file(65536);
+    EXPECT_GT((big.size() - stream_start) / 3 * 277, 2 * pklite_output_limit);
+    EXPECT_FALSE(pklite_unpack(big).has_value());
 }
 
 TEST(PklitePack, UsesEveryKindOfToken) {

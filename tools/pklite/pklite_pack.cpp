@@ -249,4 +249,18 @@ std::vector<std::uint8_t> pklite_pack(std::span<const std::uint8_t> payload, Pac
     return out;
 }
 
+std::vector<std::uint8_t> pklite_runaway_file(std::size_t file_size) {
+    std::vector<std::uint8_t> out;
+    write_header(out);
+    out.reserve(file_size + 8);
+    StreamWriter w;
+    w.out = &out;
+    reserve_word(&w);
+    put_literal(&w, 'A');
+    while (out.size() + 6 < file_size) put_copy(&w, max_length, 1);
+    put_marker(&w, end_of_stream);
+    finish_header(out);
+    return out;
+}
+
 }  // namespace molverik::tools

@@ -25,4 +25,10 @@ struct PackStats {
 // pklite_pack that also counts its tokens into *stats (which it resets).
 std::vector<std::uint8_t> pklite_pack(std::span<const std::uint8_t> payload, PackStats* stats);
 
+// A packed file of about `file_size` bytes whose stream is one literal, then
+// copies of 277 bytes at offset 1, then the end marker: a well-formed stream
+// asking for about 92 output bytes per input byte, as one crafted to take a
+// machine's memory does.
+std::vector<std::uint8_t> pklite_runaway_file(std::size_t file_size);
+
 }  // namespace molverik::tools
