@@ -44,7 +44,8 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 [[ -x $root/usr/games/molverik ]] || fail "the program is not executable"
 [[ $("$root/usr/games/molverik" --version) == "molverik $version" ]] || fail "the program's --version"
-gzip -t "$root/usr/share/man/man6/molverik.6.gz" || fail "the manual page is not gzip"
+zcat "$root/usr/share/man/man6/molverik.6.gz" | grep -q "^\.TH MOLVERIK 6 .*\"molverik $version\"" ||
+  fail "the manual page is not molverik(6) of version $version"
 # A PNG's header: the signature, then IHDR with width and height (4 bytes
 # each, big-endian), bit depth and colour type (6: RGBA).
 png_header() { od -An -tu1 -j0 -N26 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
