@@ -64,6 +64,11 @@ for tag in '<name>' '<summary>' '<description>' '<content_rating type="oars-1.1"
   grep -qF "$tag" "$metainfo" || fail "the metainfo lacks $tag"
 done
 
+# apt accepts the package and can satisfy its Depends (simulated: nothing is
+# installed into this machine).
+apt-get -s -o Debug::NoLocking=1 install "$deb" >"$work/apt" 2>&1 || { cat "$work/apt"; fail "apt-get cannot install it"; }
+grep -q '^Inst molverik ' "$work/apt" || { cat "$work/apt"; fail "apt-get would not install molverik"; }
+
 lintian --allow-root "$deb" >"$work/lintian" 2>&1 || true
 echo "--- lintian:"
 cat "$work/lintian"
