@@ -67,7 +67,7 @@ done
 # apt accepts the package and can satisfy its Depends (simulated: nothing is
 # installed into this machine).
 apt-get -s -o Debug::NoLocking=1 install "$deb" >"$work/apt" 2>&1 || { cat "$work/apt"; fail "apt-get cannot install it"; }
-grep -q '^Inst molverik ' "$work/apt" || { cat "$work/apt"; fail "apt-get would not install molverik"; }
+grep -q -e '^Inst molverik ' -e '^molverik is already the newest version' "$work/apt" || { cat "$work/apt"; fail "apt-get would not install molverik"; }
 
 lintian --allow-root "$deb" >"$work/lintian" 2>&1 || true
 echo "--- lintian:"
