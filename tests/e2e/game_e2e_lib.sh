@@ -1,7 +1,7 @@
 # Shared part of the game's end-to-end tests: the stand-in game in a real window,
 # its sound recorded, screenshots and what they must show. Sourced.
 # The test sets: program standin check shots (its four arguments); with
-# standin empty it puts a game into $work/game itself.
+# standin empty, the test puts a game set into $work/game itself.
 
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 require_tools Xvfb xdotool /usr/bin/import
