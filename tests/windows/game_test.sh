@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The unpacked Windows zip under Wine in a real X window: started with no
-# argument it plays the stand-in set from data/ beside it, a game that enters
+# The Windows zip unpacked into a folder named with "ä" and spaces, under
+# Wine in a real X window: started with no argument it plays the stand-in
+# set from data/ beside it, a game that enters
 # the table writes hiscore.qrd there, and "q" ends it with status 0; without
 # data/ it reports the missing game on standard error and in a message box;
 # started with a folder named with "ä" and spaces it plays the set there;
@@ -14,8 +15,8 @@ source "$(dirname "$0")/../e2e/game_e2e_lib.sh"
 require_tools wine unzip xprop
 
 end_helpers() { wineserver -k 2>/dev/null; }
-unzip -q "$zip" -d "$work"
-program_dir=$work/molverik
+unzip -q "$zip" -d "$work/Omat pelit ä"
+program_dir="$work/Omat pelit ä/molverik"
 program=$program_dir/molverik-sdl.exe
 [[ -f $program && -f $program_dir/SDL2.dll && -f $program_dir/data/MOLVERIK.EXE ]] || fail "the zip lacks the program, SDL2.dll or data/"
 # The pictures the screenshots are compared with: the set being played.
@@ -76,7 +77,7 @@ ended_with 1
 echo "no game: the message on standard error and in a message box, status 1"
 
 # --- 3. The folder with "ä" and spaces given as a Windows path.
-play "$(WINEDEBUG=-all winepath -w "$game_dir")"
+play "$(LC_ALL=C.UTF-8 WINEDEBUG=-all winepath -w "$game_dir")"
 to_title_menu
 xdotool key space
 poll 30 "the title menu" shows_colours "${title_menu[@]}"
