@@ -15,7 +15,7 @@ tools/install-packages.sh g++-mingw-w64-x86-64-posix wine wine64 zip unzip \
 zip_file=$(./package.sh windows)
 sdl=$(tools/build-sdl2.sh windows)
 cmake -S . -B build-windows -DMOLVERIK_TESTS=ON -DCMAKE_PREFIX_PATH="$sdl" >/dev/null
-cmake --build build-windows --target test_files test_saved_files >/dev/null
+cmake --build build-windows --target test_files test_save_data_file >/dev/null
 
 status=0
 step() { echo "== $*"; }
@@ -37,7 +37,7 @@ step "a fresh Wine prefix"
 env -u DISPLAY wineboot -i >/dev/null 2>&1
 wineserver -w
 
-for test in test_files test_saved_files; do
+for test in test_files test_save_data_file; do
   step "$test.exe under Wine"
   env -u DISPLAY wine "build-windows/tests/files/$test.exe" --gtest_brief=1 || failed "$test.exe"
 done
