@@ -18,7 +18,7 @@
 using namespace molverik;
 
 int main(int argc, char** argv) {
-    connect_standard_error();
+    connect_standard_streams();
     const CommandLine line = parse_command_line(argc, argv);
     if (line.help || line.version) {
         std::fputs(line.help ? usage_text : version_text, stdout);

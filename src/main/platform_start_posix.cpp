@@ -1,8 +1,8 @@
-// Start-up on Linux and the browser: standard error is already where the user looks.
+// Start-up on Linux and the browser: standard output and error are already where the user looks.
 #include "main/platform_start.h"
 
 namespace molverik {
 
-void connect_standard_error() {}
+void connect_standard_streams() {}
 
 }  // namespace molverik

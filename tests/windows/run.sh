@@ -41,6 +41,11 @@ for test in test_files test_save_data_file; do
   step "$test.exe under Wine"
   env -u DISPLAY wine "build-windows/tests/files/$test.exe" --gtest_brief=1 || failed "$test.exe"
 done
+
+step "a GUI program that still answers --version on its standard output"
+version=$(env -u DISPLAY wine build-windows/stage/molverik/molverik-sdl.exe --version 2>/dev/null | tr -d '\r') || failed "--version"
+grep -q 'molverik' <<<"$version" || failed "--version printed '$version'"
+echo "$version"
 wineserver -w
 
 step "the unpacked zip under Wine in Xvfb"
