@@ -5,7 +5,6 @@
 # Usage: tests/windows/run.sh [GAME_E2E_CHECK]   (default: the test build's)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-root=$PWD
 check=$(realpath -m "${1:-build-test/tests/e2e/game-e2e-check}")
 
 tools/install-packages.sh g++-mingw-w64-x86-64-posix wine wine64 zip unzip \
@@ -34,20 +33,21 @@ end_wine() {
 }
 trap end_wine EXIT
 step "a fresh Wine prefix"
-env -u DISPLAY wineboot -i >/dev/null 2>&1
-wineserver -w
+timeout 300 env -u DISPLAY wineboot -i >/dev/null 2>&1
+timeout 120 wineserver -w
 
 for test in test_files test_save_data_file; do
   step "$test.exe under Wine"
-  env -u DISPLAY wine "build-windows/tests/files/$test.exe" --gtest_brief=1 || failed "$test.exe"
+  timeout 300 env -u DISPLAY wine "build-windows/tests/files/$test.exe" --gtest_brief=1 || failed "$test.exe"
 done
 
 step "a GUI program that still answers --version on its standard output"
-version=$(env -u DISPLAY wine build-windows/stage/molverik/molverik-sdl.exe --version 2>/dev/null | tr -d '\r') || failed "--version"
+version=$(timeout 120 env -u DISPLAY wine build-windows/stage/molverik/molverik-sdl.exe --version 2>/dev/null | tr -d '\r') || failed "--version"
 grep -q 'molverik' <<<"$version" || failed "--version printed '$version'"
 echo "$version"
-wineserver -w
+timeout 120 wineserver -w
 
 step "the unpacked zip under Wine in Xvfb"
-tests/windows/game_test.sh "$zip_file" "$check" build-windows/screenshots || failed "the game under Wine"
+# Its polls have deadlines of their own; this bounds a Wine that hangs.
+timeout 1200 tests/windows/game_test.sh "$zip_file" "$check" build-windows/screenshots || failed "the game under Wine"
 exit $status
