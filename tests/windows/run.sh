@@ -42,9 +42,11 @@ for test in test_files test_save_data_file; do
 done
 
 step "a GUI program that still answers --version on its standard output"
-version=$(timeout 120 env -u DISPLAY wine build-windows/stage/molverik/molverik-sdl.exe --version 2>/dev/null | tr -d '\r') || failed "--version"
-grep -q 'molverik' <<<"$version" || failed "--version printed '$version'"
-echo "$version"
+# Into a file: Wine's services, started with the program, would hold a pipe open.
+timeout 120 env -u DISPLAY wine build-windows/stage/molverik/molverik-sdl.exe --version >"$prefix/version.txt" 2>/dev/null \
+  || failed "--version"
+grep -q '^molverik [0-9]' "$prefix/version.txt" || failed "--version printed '$(cat "$prefix/version.txt")'"
+cat "$prefix/version.txt"
 timeout 120 wineserver -w
 
 step "the unpacked zip under Wine in Xvfb"
