@@ -77,7 +77,9 @@ ended_with 1
 echo "no game: the message on standard error and in a message box, status 1"
 
 # --- 3. The folder with "ä" and spaces given as a Windows path.
-play "$(LC_ALL=C.UTF-8 WINEDEBUG=-all winepath -w "$game_dir")"
+# Into a file: Wine's services, started with winepath, would hold a pipe open.
+LC_ALL=C.UTF-8 WINEDEBUG=-all winepath -w "$game_dir" >"$work/windows_path"
+play "$(cat "$work/windows_path")"
 to_title_menu
 xdotool key space
 poll 30 "the title menu" shows_colours "${title_menu[@]}"
