@@ -66,21 +66,14 @@ int find_file_ci(const char* dir_prefix, const char* name, char* found_path) {
     return found;
 }
 
-bool data_file_path(const char* name, const char* mode, char* path) {
-    if (find_file_ci(data_dir, name, path)) return true;
-    // A new file takes the name as the game spells it, so a write never
-    // creates a second file beside one in another letter case.
-    if (mode[0] == 'w') {
-        join_path(path, data_dir, name);
-        return true;
-    }
-    return false;
-}
-
 std::FILE* open_data_file(const char* name, const char* mode) {
     char path[path_capacity];
-    if (!data_file_path(name, mode, path)) return nullptr;
-    return mode[0] == 'r' ? open_regular_file(path) : open_file(path, mode);
+    if (find_file_ci(data_dir, name, path)) return mode[0] == 'r' ? open_regular_file(path) : open_file(path, mode);
+    // A new file takes the name as the game spells it, so a write never
+    // creates a second file beside one in another letter case.
+    if (mode[0] != 'w') return nullptr;
+    join_path(path, data_dir, name);
+    return open_file(path, mode);
 }
 
 std::optional<std::vector<std::uint8_t>> load_data_file(const char* name, std::size_t max_size) {

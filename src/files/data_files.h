@@ -32,14 +32,10 @@ void join_path(char* out, const char* prefix, const char* name);
 // The exact name counts only as a regular file that opens for reading.
 int find_file_ci(const char* dir_prefix, const char* name, char* found_path);
 
-// The path that open_data_file(name, mode) opens: the file found in any
-// letter case, or, for a mode starting with 'w', data_dir + name as given.
-// false when a read finds nothing. path holds path_capacity bytes.
-bool data_file_path(const char* name, const char* mode, char* path);
-
-// fopen of data_file_path; null when nothing is found for reading. A read
-// opens only a regular file (open_regular_file): a FIFO, socket, device or
-// directory is as unreadable.
+// The file `name` of data_dir, found in any letter case, or, for a mode
+// starting with 'w', data_dir + name as given; null when a read finds
+// nothing. A read opens only a regular file (open_regular_file): a FIFO,
+// socket, device or directory is as unreadable.
 std::FILE* open_data_file(const char* name, const char* mode);
 
 // The whole file of data_dir in memory; an empty file gives an empty vector.

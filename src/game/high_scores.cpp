@@ -62,6 +62,18 @@ std::span<const std::uint8_t> format_entries(int place) {
     return {table_bytes, table_size};
 }
 
+int next_byte(HighScoreReader* reader) {
+    if (reader->bytes_taken >= high_score_read_limit) return EOF;
+    const int c = std::fgetc(reader->file);
+    if (c != EOF) ++reader->bytes_taken;
+    return c;
+}
+
+void put_back(HighScoreReader* reader, int c) {
+    std::ungetc(c, reader->file);
+    --reader->bytes_taken;
+}
+
 }  // namespace
 
 void read_high_score_line(HighScoreReader* reader, char* line) {
@@ -76,16 +88,16 @@ void read_high_score_line(HighScoreReader* reader, char* line) {
     }
     int length = 0;
     for (;;) {
-        const int c = std::fgetc(reader->file);
+        const int c = next_byte(reader);
         if (c == EOF || c == '\n') break;
         if (c == '\r') {
-            const int next = std::fgetc(reader->file);
-            if (next != '\n' && next != EOF) std::ungetc(next, reader->file);
+            const int next = next_byte(reader);
+            if (next != '\n' && next != EOF) put_back(reader, next);
             break;
         }
         if (c == ctrl_z) {
             // Left in the stream, so every later line ends on it at once.
-            std::ungetc(c, reader->file);
+            put_back(reader, c);
             break;
         }
         if (length < max_line_bytes) line[length++] = static_cast<char>(c);

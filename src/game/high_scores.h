@@ -10,9 +10,14 @@ inline constexpr int high_score_line_size = 256;
 
 extern const std::array<const char*, 12> default_high_scores;
 
+// A table of twelve short lines takes a few hundred bytes; a reader takes no
+// more than this from a file, and sees its end there.
+inline constexpr long high_score_read_limit = 1L << 20;
+
 struct HighScoreReader {
     std::FILE* file = nullptr;  // null: the built-in table
     int line_count = 0;
+    long bytes_taken = 0;       // from the file, up to high_score_read_limit
 };
 
 // Next line into `line` (256 bytes), always terminated.

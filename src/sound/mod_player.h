@@ -58,6 +58,11 @@ extern int jump_row;
 
 bool module_loaded();
 
+// The most a module can address: 31 samples of up to 128 KiB (a 16-bit
+// count of words), 128 patterns of 1 KiB and the 1084-byte header. A longer
+// file is not read, as if it could not be.
+inline constexpr std::size_t module_size_limit = 31 * 131072 + 128 * 1024 + 1084;
+
 // 0 plays, 1 the file cannot be read, 2 not a module this player takes.
 int mod_load(const char* name);
 // The same from bytes already in memory (the tools and the fuzzer use it).

@@ -1,9 +1,11 @@
 // The game as the player meets it: sound set-up, intro, title menu, story, cheat page and farewell, run whole.
 #include <SDL.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "sound/audio_device.h"
 #include "sound/mod_player.h"
 #include "sound/voice.h"
+#include "support/child_process.h"
 
 namespace molverik::testing {
 namespace {
@@ -507,6 +510,39 @@ TEST_P(ModuleLoading, IsReportedByTheMenuOnScreenAndOtherwiseOnStandardError) {
         }
         EXPECT_EQ(module_loaded(), true);
     }
+}
+
+// FIFOs in the place of the module, of the intro's second speech file and of
+// the high-score table: the game goes on as for files it cannot read (no
+// module, no voice, the built-in table). In a child: were a FIFO opened for
+// reading, the game would wait on it for ever, and the alarm ends the case.
+TEST_F(WithAudioDevice, FifosInThePlaceOfGameFilesAreUnreadableFiles) {
+    std::filesystem::remove(dir_.path() / "3.puh");
+    for (const char* name : {"SAVELMA.QRD", "3.puh", "hiscore.qrd"}) {
+        ASSERT_EQ(mkfifo((dir_.path() / name).c_str(), 0666), 0) << name;
+    }
+    const int failures = run_in_child(
+        [this] {
+            bool table_shown = false;
+            when_screen_shows("ALOITA PELI", [this] { type_key('3'); });
+            when_screen_shows("Kaahari", [&] {
+                table_shown = true;
+                type_key('x');
+            });
+            when_screen_shows("ALOITA PELI", [this] { type_key('q'); });
+            type_key(' ');
+            ::testing::internal::CaptureStderr();
+            run_game();
+            const std::string err = ::testing::internal::GetCapturedStderr();
+            close_audio_device();
+            int failed = 0;
+            if (count_sounds("S1") != 1 || count_sounds("S3") != 0) failed |= 1;
+            if (err != "molverik: could not load savelma.qrd\n") failed |= 2;
+            if (!table_shown) failed |= 4;
+            return failed;
+        },
+        30);
+    EXPECT_EQ(failures, 0) << "-1: blocked; bits: 1 speech, 2 module message, 4 built-in table";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, ModuleLoading,

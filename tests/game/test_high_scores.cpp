@@ -65,6 +65,11 @@ TEST(HighScoreReader, LineEndsCtrlZAndLongLines) {
         {"300 characters", long_line + "\r\nnext\r\n", {std::string(255, 'x'), "next", ""}},
         {"exactly 255", std::string(255, 'y') + "\nz", {std::string(255, 'y'), "z"}},
         {"code page 437 bytes", "\x84\x94\n", {"\x84\x94"}},
+        // Nothing past the bound is read: the file ends there.
+        {"a line up to the bound", std::string(high_score_read_limit - 2, 'n') + "\r\n5\r\n",
+         {std::string(255, 'n'), "", ""}},
+        {"a line just within it", std::string(high_score_read_limit - 3, 'n') + "\r\n5\r\n",
+         {std::string(255, 'n'), "5", ""}},
     };
     for (const ReaderCase& c : cases) {
         EXPECT_EQ(read_lines(c.bytes, static_cast<int>(c.lines.size())), c.lines) << c.what;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -150,6 +151,40 @@ TEST(Program, HelpAndVersion) {
     const CommandRun version = testing::run_command_output(quoted(MOLVERIK_BINARY) + " --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "molverik " MOLVERIK_VERSION "\n");
+}
+
+// A special file in the place of each executable ends the start as an
+// unreadable one does. The time limit only keeps a regression from hanging
+// the run; the program needs no more than a moment.
+TEST(Program, SpecialFilesInThePlaceOfTheExecutablesAreUnreadable) {
+    struct Kind {
+        const char* what;
+        const char* make;  // shell command making the file "$1"
+    };
+    const Kind kinds[] = {
+        {"FIFO", "mkfifo \"$1\""},
+        {"directory", "mkdir \"$1\""},
+        {"device", "ln -s /dev/zero \"$1\""},
+    };
+    for (const char* name : {"MOLVERIK.EXE", "ZOPPA_#1.EXE", "ZOPPA_#2.EXE"}) {
+        for (const Kind& kind : kinds) {
+            testing::TempDir dir;
+            for (const char* other : {"MOLVERIK.EXE", "ZOPPA_#1.EXE", "ZOPPA_#2.EXE", "SAVELMA.QRD"}) {
+                if (std::string(other) != name) dir.write(other, "");
+            }
+            ASSERT_EQ(std::system(("sh -c '" + std::string(kind.make) + "' - " + testing::quoted(dir.path() / name)).c_str()), 0);
+            const CommandRun run = testing::run_command(
+                "cd " + testing::quoted(dir.path()) + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 60 " +
+                testing::quoted(MOLVERIK_BINARY));
+            std::string expected;
+            for (const char* exe : {"MOLVERIK.EXE", "ZOPPA_#1.EXE", "ZOPPA_#2.EXE"}) {
+                expected += std::string("molverik: ") + (std::string(exe) == name ? "cannot open " : "no picture found in ") +
+                            exe + "\n";
+            }
+            EXPECT_EQ(run.status, 1) << kind.what << " as " << name;
+            EXPECT_EQ(run.err, expected) << kind.what << " as " << name;
+        }
+    }
 }
 
 // The program's peak resident memory in KiB, from the kernel's own count

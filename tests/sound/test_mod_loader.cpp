@@ -47,6 +47,11 @@ TEST_F(ModLoad, ResultsForFilesThePlayerTakesOrNot) {
     header_only.pop_back();
     rows.push_back({"1083 bytes", header_only, 2});
     rows.push_back({"empty", {}, 2});
+    std::vector<std::uint8_t> largest = good;
+    largest.resize(module_size_limit);
+    rows.push_back({"as large as a module can be", largest, 0});
+    largest.push_back(0);
+    rows.push_back({"one byte larger", largest, 1});
 
     for (const Row& row : rows) {
         dir.write("SAVELMA.QRD", row.bytes);
