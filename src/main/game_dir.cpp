@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "files/data_files.h"
+#include "files/saved_files.h"
 
 namespace molverik {
 
@@ -59,6 +62,14 @@ bool player_data_dir(const char* xdg_data_home, const char* home, char* out) {
 
 void standin_scores_dir(const char* player_dir, char* out) {
     std::snprintf(out, path_capacity, "%s/%s/", player_dir, standin_scores_folder);
+}
+
+void keep_standin_scores(const char* player_dir) {
+    char scores[path_capacity];
+    standin_scores_dir(player_dir, scores);
+    std::error_code ignored;
+    std::filesystem::create_directories(scores, ignored);
+    set_save_dir(scores);
 }
 
 GamePlace find_game_dir(const char* candidate, const char* base_path, const char* player_dir) {

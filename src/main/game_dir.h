@@ -49,6 +49,11 @@ bool player_data_dir(const char* xdg_data_home, const char* home, char* out);
 // (path_capacity bytes into out).
 void standin_scores_dir(const char* player_dir, char* out);
 
+// The installed stand-in set is read where it lies, and its table is the
+// player's: save_dir becomes its scores folder, made when missing. A folder
+// that cannot be made loses the entries, as a read-only game would.
+void keep_standin_scores(const char* player_dir);
+
 // Try the candidate, the current directory, then base_path, its "data" and
 // "../Resources", then player_dir, then the installed stand-in set beside
 // base_path. A null base_path skips its four places; a null player_dir

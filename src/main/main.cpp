@@ -3,12 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "dosdata/pictures.h"
 #include "files/data_files.h"
-#include "files/saved_files.h"
 #include "game/game_flow.h"
 #include "main/game_dir.h"
 #include "main/platform_start.h"
@@ -36,14 +34,7 @@ int main(int argc, char** argv) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", not_found.c_str(), nullptr);
         return 1;
     }
-    if (found == game_standin_installed) {
-        // The installed set is read where it lies; its table is the player's.
-        char scores[path_capacity];
-        standin_scores_dir(player_dir, scores);
-        std::error_code ignored;  // a folder that cannot be made loses the entries, as a read-only game would
-        std::filesystem::create_directories(scores, ignored);
-        set_save_dir(scores);
-    }
+    if (found == game_standin_installed) keep_standin_scores(player_dir);
     if (!load_pictures()) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", "Could not read the pictures from the original EXE files.",
                                  nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/data_files.h"
+#include "files/saved_files.h"
 #include "main/game_dir.h"
 #include "support/temp_dir.h"
 
@@ -85,6 +86,22 @@ TEST(PlayerDataDir, XdgDataHomeFirstThenHome) {
     char out[path_capacity];
     standin_scores_dir("/home/p/.local/share/molverik", out);
     EXPECT_STREQ(out, "/home/p/.local/share/molverik/standin/");
+}
+
+TEST(StandinScores, SaveDirIsTheFolderInThePlayersDirectoryMadeWhenMissing) {
+    TempDir root;
+    const std::string player_dir = (root.path() / "a" / "b" / "molverik").string();
+    keep_standin_scores(player_dir.c_str());
+    EXPECT_TRUE(std::filesystem::is_directory(player_dir + "/standin"));
+    EXPECT_EQ(std::string(save_dir), player_dir + "/standin/");
+
+    // A player's directory that cannot hold a folder: the entries go nowhere.
+    root.write("file", "");
+    const std::string blocked = (root.path() / "file").string();
+    keep_standin_scores(blocked.c_str());
+    EXPECT_EQ(std::string(save_dir), blocked + "/standin/");
+    EXPECT_FALSE(save_data_file("hiscore.qrd", std::vector<std::uint8_t>{'x'}));
+    set_save_dir("");
 }
 
 TEST(GameDir, NeedsBothTestFilesInAnyLetterCase) {

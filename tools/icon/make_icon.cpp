@@ -6,6 +6,7 @@
 
 #include "icon/ico_file.h"
 #include "icon/taxi_icon.h"
+#include "pklite/file_bytes.h"
 #include "png/png_file.h"
 
 using namespace molverik::tools;
@@ -32,13 +33,6 @@ std::vector<std::uint8_t> icon_png(int size) {
     return encode_png_rgba(size, size, pixels.data());
 }
 
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && written;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,7 +57,7 @@ int main(int argc, char** argv) {
     } else {
         return usage();
     }
-    if (bytes.empty() || !write_file(out, bytes)) {
+    if (bytes.empty() || !write_whole_file(out.c_str(), bytes)) {
         std::fprintf(stderr, "make-icon: cannot write %s\n", out.c_str());
         return 1;
     }
