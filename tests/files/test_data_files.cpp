@@ -134,10 +134,7 @@ TEST(OpenDataFile, WriteReplacesTheFileInItsOwnCase) {
     std::fputs("new", f);
     std::fclose(f);
     EXPECT_EQ(read_file(dir.path() / "HISCORE.QRD"), std::vector<std::uint8_t>({'n', 'e', 'w'}));
-    // Listed, not probed: a probe would fold the case on Windows.
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(utf8(entry.path().filename()));
-    EXPECT_EQ(names, std::vector<std::string>({"HISCORE.QRD"}));
+    EXPECT_EQ(testing::entry_names(dir.path()), std::vector<std::string>({"HISCORE.QRD"}));
 }
 
 TEST(OpenDataFile, WriteCreatesTheNameAsTheGameSpellsIt) {

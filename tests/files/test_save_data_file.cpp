@@ -18,20 +18,12 @@ namespace {
 
 using testing::read_file;
 using testing::TempDir;
-using testing::utf8;
+using testing::entry_names;
 using testing::utf8_path;
 
 std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
 
-// Listed, not probed: a probe would fold the case on Windows.
-std::vector<std::string> names_in(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(utf8(entry.path().filename()));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-class SavedFiles : public ::testing::Test {
+class SaveDataFile : public ::testing::Test {
 protected:
     void SetUp() override {
         set_data_dir(dir.prefix().c_str());
@@ -40,7 +32,7 @@ protected:
     TempDir dir;
 };
 
-TEST_F(SavedFiles, ReplaceOrCreateLeavesOnlyTheTable) {
+TEST_F(SaveDataFile, ReplaceOrCreateLeavesOnlyTheTable) {
     struct Case {
         const char* existing;  // file on disk before the save, or null
         const char* expected;  // the only name afterwards
@@ -58,18 +50,18 @@ TEST_F(SavedFiles, ReplaceOrCreateLeavesOnlyTheTable) {
         set_data_dir(game.prefix().c_str());
         if (c.existing != nullptr) game.write(c.existing, "Kaahari\r\n600\r\n and more old lines than the new table\r\n");
         ASSERT_TRUE(save_data_file("hiscore.qrd", table)) << (c.existing ? c.existing : "none");
-        EXPECT_EQ(names_in(game.path()), std::vector<std::string>({c.expected}));
+        EXPECT_EQ(entry_names(game.path()), std::vector<std::string>({c.expected}));
         EXPECT_EQ(read_file(game.path() / c.expected), table);
     }
 }
 
-TEST_F(SavedFiles, FolderNamedWithUmlautsAndSpaces) {
+TEST_F(SaveDataFile, FolderNamedWithUmlautsAndSpaces) {
     const std::string game = dir.prefix() + "Peli\xC3\xA4 ja \xC3\xB6ljy/";
     std::filesystem::create_directory(utf8_path(game));
     set_data_dir(game.c_str());
     ASSERT_TRUE(save_data_file("hiscore.qrd", bytes_of("Ensi\r\n1\r\n")));
     ASSERT_TRUE(save_data_file("hiscore.qrd", bytes_of("Toka\r\n2\r\n")));
-    EXPECT_EQ(names_in(utf8_path(game)), std::vector<std::string>({"hiscore.qrd"}));
+    EXPECT_EQ(entry_names(utf8_path(game)), std::vector<std::string>({"hiscore.qrd"}));
     std::FILE* file = open_saved_file("HISCORE.QRD");
     ASSERT_NE(file, nullptr);
     char line[16] = {};
@@ -78,30 +70,19 @@ TEST_F(SavedFiles, FolderNamedWithUmlautsAndSpaces) {
     EXPECT_STREQ(line, "Toka\r\n");
 }
 
-TEST_F(SavedFiles, SaveDirTakesTheTableAwayFromTheGameFiles) {
-    dir.write("game/HISCORE.QRD", "old");
-    set_data_dir((dir.prefix() + "game").c_str());
-    set_save_dir((dir.prefix() + "saves").c_str());
-    std::filesystem::create_directory(dir.path() / "saves");
-    ASSERT_TRUE(save_data_file("hiscore.qrd", bytes_of("new")));
-    EXPECT_EQ(read_file(dir.path() / "game" / "HISCORE.QRD"), bytes_of("old"));
-    EXPECT_EQ(read_file(dir.path() / "saves" / "hiscore.qrd"), bytes_of("new"));
-    set_save_dir(nullptr);
-}
-
-TEST_F(SavedFiles, WhatCannotBeWrittenStaysAsItWas) {
+TEST_F(SaveDataFile, WhatCannotBeWrittenStaysAsItWas) {
     // A folder where the table should be: nothing written, nothing beside it.
     std::filesystem::create_directory(dir.path() / "HISCORE.QRD");
     EXPECT_FALSE(save_data_file("hiscore.qrd", bytes_of("new")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "HISCORE.QRD"));
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>({"HISCORE.QRD"}));
+    EXPECT_EQ(entry_names(dir.path()), std::vector<std::string>({"HISCORE.QRD"}));
     // A folder that does not exist.
     set_data_dir((dir.prefix() + "missing").c_str());
     EXPECT_FALSE(save_data_file("hiscore.qrd", bytes_of("new")));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 }
 
-TEST_F(SavedFiles, AReadOnlyTableLosesTheEntryAndKeepsItsBytes) {
+TEST_F(SaveDataFile, AReadOnlyTableLosesTheEntryAndKeepsItsBytes) {
     const auto file = dir.write("HISCORE.QRD", "Kaahari\r\n600\r\n");
     std::filesystem::permissions(file, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                            std::filesystem::perms::others_write,
@@ -110,17 +91,17 @@ TEST_F(SavedFiles, AReadOnlyTableLosesTheEntryAndKeepsItsBytes) {
     if (std::ofstream(file, std::ios::app)) GTEST_SKIP() << "read-only files are writable for this user";
     EXPECT_FALSE(save_data_file("hiscore.qrd", bytes_of("new")));
     EXPECT_EQ(read_file(file), bytes_of("Kaahari\r\n600\r\n"));
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>({"HISCORE.QRD"}));
+    EXPECT_EQ(entry_names(dir.path()), std::vector<std::string>({"HISCORE.QRD"}));
     std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
-TEST_F(SavedFiles, AFileLeftByASaveThatDiedIsRemovedByTheNext) {
+TEST_F(SaveDataFile, AFileLeftByASaveThatDiedIsRemovedByTheNext) {
     dir.write("hiscore.qrd", "old");
     // No process has this number (above Linux's largest, not a multiple of 4
     // as Windows' are): the save that made the file is gone.
     dir.write(".hiscore.qrd.molverik-4194305", "half a table");
     ASSERT_TRUE(replace_file((dir.prefix() + "hiscore.qrd").c_str(), bytes_of("new")));
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>({"hiscore.qrd"}));
+    EXPECT_EQ(entry_names(dir.path()), std::vector<std::string>({"hiscore.qrd"}));
     EXPECT_EQ(read_file(dir.path() / "hiscore.qrd"), bytes_of("new"));
 }
 

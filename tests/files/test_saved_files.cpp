@@ -22,6 +22,7 @@ namespace molverik {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::entry_names;
 using testing::Player;
 using testing::read_file;
 using testing::run_in_child;
@@ -29,13 +30,6 @@ using testing::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class SavedFiles : public ::testing::Test {
 protected:
@@ -59,10 +53,10 @@ TEST_F(SavedFiles, SaveDirIsUsedWhenSetAndReadBackInAnyCase) {
     EXPECT_EQ(open_saved_file("hiscore.qrd"), nullptr) << "the game directory's table is not the player's";
 
     ASSERT_TRUE(save_data_file("hiscore.qrd", text("first")));
-    EXPECT_EQ(names_in(saves), std::vector<std::string>{"hiscore.qrd"});
+    EXPECT_EQ(entry_names(saves), std::vector<std::string>{"hiscore.qrd"});
     fs::rename(saves / "hiscore.qrd", saves / "HiScore.QRD");
     ASSERT_TRUE(save_data_file("hiscore.qrd", text("second")));
-    EXPECT_EQ(names_in(saves), std::vector<std::string>{"HiScore.QRD"}) << "replaced in its own case";
+    EXPECT_EQ(entry_names(saves), std::vector<std::string>{"HiScore.QRD"}) << "replaced in its own case";
     std::FILE* f = open_saved_file("hiscore.qrd");
     ASSERT_NE(f, nullptr);
     char got[16] = {};
@@ -79,7 +73,7 @@ TEST_F(SavedFiles, SaveDirIsUsedWhenSetAndReadBackInAnyCase) {
 TEST_F(SavedFiles, AMissingDirectoryLosesTheSave) {
     set_save_dir((dir_.path() / "nowhere").c_str());
     EXPECT_FALSE(save_data_file("hiscore.qrd", text("x")));
-    EXPECT_EQ(names_in(dir_.path()), std::vector<std::string>{});
+    EXPECT_EQ(entry_names(dir_.path()), std::vector<std::string>{});
 }
 
 // Players sharing one table, each a user of their own. Every save must land
@@ -156,7 +150,7 @@ TEST_F(SharedTable, StickyWorldWritableDirectory) {
         ASSERT_EQ(save_as(*player, dir, entry), 0) << player->uid;
         EXPECT_EQ(read_file(table), entry) << player->uid;
         expect_kept(table, {alice.uid, alice.gid, 0666}, std::to_string(player->uid));
-        EXPECT_EQ(names_in(dir), std::vector<std::string>{"hiscore.qrd"}) << "no temporary file";
+        EXPECT_EQ(entry_names(dir), std::vector<std::string>{"hiscore.qrd"}) << "no temporary file";
     }
 }
 
@@ -170,7 +164,7 @@ TEST_F(SharedTable, GroupWritableTableOfRoot) {
         ASSERT_EQ(save_as(*player, dir, entry), 0) << player->uid;
         EXPECT_EQ(read_file(table), entry) << player->uid;
         expect_kept(table, {0, games, 0664}, std::to_string(player->uid));
-        EXPECT_EQ(names_in(dir), std::vector<std::string>{"HISCORE.QRD"});
+        EXPECT_EQ(entry_names(dir), std::vector<std::string>{"HISCORE.QRD"});
     }
 }
 
@@ -186,8 +180,8 @@ TEST_F(SharedTable, SymbolicLinkToASharedTable) {
         EXPECT_TRUE(fs::is_symlink(home / "hiscore.qrd"));
         EXPECT_EQ(read_file(table), entry);
         expect_kept(table, {0, games, 0664}, std::to_string(player->uid));
-        EXPECT_EQ(names_in(shared), std::vector<std::string>{"molverik.scores"});
-        EXPECT_EQ(names_in(home), std::vector<std::string>{"hiscore.qrd"});
+        EXPECT_EQ(entry_names(shared), std::vector<std::string>{"molverik.scores"});
+        EXPECT_EQ(entry_names(home), std::vector<std::string>{"hiscore.qrd"});
     }
 }
 
@@ -205,7 +199,7 @@ TEST_F(SharedTable, SymbolicLinkToATableNotYetMade) {
     ASSERT_EQ(save_as(bob, home, text("second\r\n")), 0);
     EXPECT_EQ(read_file(shared / "scores"), text("second\r\n"));
     expect_kept(shared / "scores", {alice.uid, games, 0664}, "kept");
-    EXPECT_EQ(names_in(shared), std::vector<std::string>{"scores"});
+    EXPECT_EQ(entry_names(shared), std::vector<std::string>{"scores"});
 }
 
 // Two names of one file: both see every entry, also root's, who could
@@ -220,7 +214,7 @@ TEST_F(SharedTable, HardLinkedTable) {
         EXPECT_EQ(read_file(dir / "scores.bak"), entry) << player->uid;
         EXPECT_EQ(fs::hard_link_count(table), 2u);
         expect_kept(table, {alice.uid, games, 0640}, std::to_string(player->uid));
-        EXPECT_EQ(names_in(dir), (std::vector<std::string>{"hiscore.qrd", "scores.bak"}));
+        EXPECT_EQ(entry_names(dir), (std::vector<std::string>{"hiscore.qrd", "scores.bak"}));
     }
 }
 
@@ -231,7 +225,7 @@ TEST_F(SharedTable, AReadOnlyTableInAWritableDirectoryIsKept) {
     const fs::path table = make_table(dir / "hiscore.qrd", 0644, 0, games);
     EXPECT_EQ(save_as(bob, dir, text("lost\r\n")), 1);
     EXPECT_EQ(read_file(table), text("old table\r\n"));
-    EXPECT_EQ(names_in(dir), std::vector<std::string>{"hiscore.qrd"});
+    EXPECT_EQ(entry_names(dir), std::vector<std::string>{"hiscore.qrd"});
 }
 
 // A save killed at any point leaves the whole old table or the whole new
@@ -282,7 +276,7 @@ TEST_F(SavedFiles, ASaveKilledAtRandomLeavesOneWholeTable) {
     }
     std::printf("old table kept %d times, new one %d times\n", old_kept, new_kept);
     ASSERT_TRUE(save_data_file("hiscore.qrd", old_table));
-    EXPECT_EQ(names_in(dir_.path()), std::vector<std::string>{"hiscore.qrd"});
+    EXPECT_EQ(entry_names(dir_.path()), std::vector<std::string>{"hiscore.qrd"});
 }
 
 // What a killed save leaves is removed only once its process is gone;
@@ -302,7 +296,7 @@ TEST_F(SavedFiles, OnlyLeftoversOfEndedSavesAreRemoved) {
     std::vector<std::string> left = {".hiscore.qrd.molverik-12x", running,
                                      ".scores.molverik-" + std::to_string(ended), "hiscore.qrd"};
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(names_in(dir_.path()), left);
+    EXPECT_EQ(entry_names(dir_.path()), left);
     EXPECT_EQ(read_file(dir_.path() / "hiscore.qrd"), text("table"));
 }
 

@@ -1,6 +1,7 @@
 // A scratch directory for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,15 @@ inline std::filesystem::path utf8_path(std::string_view utf8) {
 inline std::string utf8(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
+}
+
+// The names in a directory, in UTF-8 and sorted. Listed, not probed: a
+// probe would fold the letter case on Windows.
+inline std::vector<std::string> entry_names(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(utf8(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class TempDir {
