@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # The Windows zip unpacked into a folder named with "ä" and spaces, under
 # Wine in a real X window: started with no argument it plays the stand-in
-# set from data/ beside it, a game that enters
-# the table writes hiscore.qrd there, and "q" ends it with status 0; without
-# data/ it reports the missing game on standard error and in a message box;
-# started with a folder named with "ä" and spaces it plays the set there;
-# closed by the window manager during a ride it ends with status 0 and
-# leaves the high-score file alone.
+# set from data/ beside it, a game that enters the table writes hiscore.qrd
+# there, and "q" ends it with status 0; without data/ it reports the missing
+# game on standard error and in a message box; started with a folder named
+# with "ä" and spaces it plays the set there; closed by the window manager
+# during a ride it ends with status 0 and leaves the high-score file alone.
 # Usage: game_test.sh ZIP GAME_E2E_CHECK SHOT_DIR   (WINEPREFIX: a booted prefix)
 set -euo pipefail
 zip=$(realpath "$1") check=$(realpath "$2") shots=$(realpath -m "$3") standin=''
