@@ -6,6 +6,7 @@
 #include "dosdata/pictures.h"
 #include "game/game_flow.h"
 #include "main/game_dir.h"
+#include "main/start_error.h"
 #include "pc/display.h"
 
 using namespace molverik;
@@ -18,12 +19,11 @@ int main(int argc, char** argv) {
     if (base_path != nullptr) SDL_free(base_path);
     if (!found) {
         std::fprintf(stderr, "%s\n", game_not_found_message);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", game_not_found_message, nullptr);
+        show_start_error(game_not_found_message);
         return 1;
     }
     if (!load_pictures()) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", "Could not read the pictures from the original EXE files.",
-                                 nullptr);
+        show_start_error("Could not read the pictures from the original EXE files.");
         return 1;
     }
     if (!display_open("MOLVERIK")) return 1;  // the reason is already on stderr
