@@ -29,9 +29,13 @@ std::vector<std::uint8_t> intro_image;
 std::vector<std::uint8_t> ride_image;
 std::deque<std::vector<std::uint8_t>> other_images;  // load_picture called on its own
 
+// A DOS executable of the game holds no more than the real-mode address
+// space; a larger file cannot be one, and is not read into memory.
+constexpr std::size_t executable_size_limit = pklite_output_limit;
+
 // Loads `name` and keeps the image that holds its picture in `keep`.
 const std::uint8_t* load_picture_into(const char* name, std::vector<std::uint8_t>& keep) {
-    std::optional<std::vector<std::uint8_t>> raw = load_data_file(name);
+    std::optional<std::vector<std::uint8_t>> raw = load_data_file(name, executable_size_limit);
     if (!raw) {
         std::fprintf(stderr, "molverik: cannot open %s\n", name);
         return nullptr;

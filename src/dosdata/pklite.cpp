@@ -250,6 +250,7 @@ std::optional<std::vector<std::uint8_t>> pklite_unpack(std::span<const std::uint
             // bits left in the current word after its flag bit (1..16).
             const auto key = static_cast<std::uint8_t>(r.bit_count);
             const std::uint8_t byte = read_byte(&r) ^ key;
+            if (out_pos == pklite_output_limit) return std::nullopt;
             if (out_pos == out.size() && !grow(out)) return std::nullopt;
             out[out_pos++] = byte;
         } else {
@@ -277,7 +278,8 @@ std::optional<std::vector<std::uint8_t>> pklite_unpack(std::span<const std::uint
             if (r.exhausted) return std::nullopt;
             if (offset == 0 || offset > out_pos) return std::nullopt;
             const auto count = static_cast<std::size_t>(length);
-            while (out.size() <= out_pos + count) {
+            if (out_pos + count > pklite_output_limit) return std::nullopt;
+            while (out.size() < out_pos + count) {
                 if (!grow(out)) return std::nullopt;
             }
             // Forward, byte by byte: a copy closer than its length repeats

@@ -23,6 +23,10 @@ struct BitReader {
 // Load the next 16-bit word; sets `exhausted` when fewer than two bytes remain.
 void bit_reader_refill(BitReader* r);
 
+// No DOS program's image exceeds the 1 MiB real-mode address space: a stream
+// that unpacks past it is corrupt, and is refused before it takes more memory.
+inline constexpr std::size_t pklite_output_limit = std::size_t{1} << 20;
+
 // true when the file is of the one accepted variant: at least 96 bytes,
 // "MZ", "PKLITE" or "PKlite" at offset 30, flags 0x10 and 0x20 in byte 29.
 bool pklite_accepts(std::span<const std::uint8_t> file);

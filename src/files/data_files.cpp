@@ -1,8 +1,9 @@
 // Case-insensitive access to the DOS game's files in the data directory.
 #include "files/data_files.h"
 
+#include "files/regular_file.h"
+
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <cctype>
 #include <cstring>
@@ -26,33 +27,32 @@ bool same_name_ignoring_ascii_case(const char* a, const char* b) {
     return *a == '\0' && *b == '\0';
 }
 
+}  // namespace
+
 void join_path(char* out, const char* prefix, const char* name) {
     std::snprintf(out, path_capacity, "%s%s", prefix, name);
 }
 
-}  // namespace
-
-void set_data_dir(const char* dir) {
+void set_dir_prefix(char* prefix, const char* dir) {
     if (dir == nullptr || dir[0] == '\0') {
-        data_dir[0] = '\0';
+        prefix[0] = '\0';
         return;
     }
     std::size_t n = std::strlen(dir);
     if (n > 1022) n = 1022;
-    std::memcpy(data_dir, dir, n);
-    data_dir[n] = '\0';
-    if (data_dir[n - 1] != '/' && data_dir[n - 1] != '\\') {
-        data_dir[n] = '/';
-        data_dir[n + 1] = '\0';
+    std::memcpy(prefix, dir, n);
+    prefix[n] = '\0';
+    if (prefix[n - 1] != '/' && prefix[n - 1] != '\\') {
+        prefix[n] = '/';
+        prefix[n + 1] = '\0';
     }
 }
 
+void set_data_dir(const char* dir) { set_dir_prefix(data_dir, dir); }
+
 int find_file_ci(const char* dir_prefix, const char* name, char* found_path) {
     join_path(found_path, dir_prefix, name);
-    if (std::FILE* exact = std::fopen(found_path, "rb")) {
-        std::fclose(exact);
-        return 1;
-    }
+    if (is_readable_regular_file(found_path)) return 1;
     DIR* dir = opendir(dir_prefix[0] != '\0' ? dir_prefix : ".");
     if (dir == nullptr) return 0;
     int found = 0;
@@ -81,21 +81,16 @@ bool data_file_path(const char* name, const char* mode, char* path) {
 std::FILE* open_data_file(const char* name, const char* mode) {
     char path[path_capacity];
     if (!data_file_path(name, mode, path)) return nullptr;
-    return std::fopen(path, mode);
+    return mode[0] == 'r' ? open_regular_file(path) : std::fopen(path, mode);
 }
 
-std::optional<std::vector<std::uint8_t>> load_data_file(const char* name) {
+std::optional<std::vector<std::uint8_t>> load_data_file(const char* name, std::size_t max_size) {
     std::FILE* file = open_data_file(name, "rb");
     if (file == nullptr) return std::nullopt;
     std::optional<std::vector<std::uint8_t>> result;
-    // A directory opens for reading on Linux and reports a huge size: only
-    // regular files count as readable.
-    struct stat info {};
     long length = -1;
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && std::fseek(file, 0, SEEK_END) == 0) {
-        length = std::ftell(file);
-    }
-    if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+    if (length >= 0 && static_cast<unsigned long>(length) <= max_size && std::fseek(file, 0, SEEK_SET) == 0) {
         std::vector<std::uint8_t> data;
         try {
             data.resize(static_cast<std::size_t>(length));

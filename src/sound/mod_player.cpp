@@ -92,6 +92,9 @@ constexpr std::size_t order_table_offset = 952;
 constexpr std::size_t signature_offset = 1080;
 constexpr std::size_t pattern_data_offset = 1084;
 constexpr std::size_t pattern_bytes = 1024;
+// The most a module can address: 31 samples of up to 128 KiB (a 16-bit
+// count of words), 128 patterns and the header; a longer file is not read.
+constexpr std::size_t module_size_limit = 31 * 131072 + 128 * pattern_bytes + pattern_data_offset;
 constexpr int min_period = 113;  // B-3, the highest note a slide reaches
 constexpr int max_period = 856;  // C-1, the lowest
 
@@ -455,7 +458,7 @@ void end_row() {
 bool module_loaded() { return !module_data.empty(); }
 
 int mod_load(const char* name) {
-    std::optional<std::vector<std::uint8_t>> bytes = load_data_file(name);
+    std::optional<std::vector<std::uint8_t>> bytes = load_data_file(name, module_size_limit);
     if (!bytes) return 1;
     return mod_load_bytes(std::move(*bytes));
 }

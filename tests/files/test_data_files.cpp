@@ -122,7 +122,7 @@ TEST(OpenDataFile, MissingFileForReadingIsNullAndCreatesNothing) {
     TempDir dir;
     set_data_dir(dir.path().c_str());
     EXPECT_EQ(open_data_file("1.puh", "rb"), nullptr);
-    EXPECT_FALSE(load_data_file("1.puh").has_value());
+    EXPECT_FALSE(load_data_file("1.puh", 100).has_value());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -133,10 +133,11 @@ TEST(LoadDataFile, LoadsWholeFilesIncludingEmptyOnes) {
     dir.write("ZOPPA_#1.EXE", bytes);
     dir.write("EMPTY.PUH", "");
     set_data_dir(dir.path().c_str());
-    auto loaded = load_data_file("zoppa_#1.exe");
+    auto loaded = load_data_file("zoppa_#1.exe", bytes.size());
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, bytes);
-    auto empty = load_data_file("empty.puh");
+    EXPECT_FALSE(load_data_file("zoppa_#1.exe", bytes.size() - 1).has_value()) << "one byte over the bound";
+    auto empty = load_data_file("empty.puh", 0);
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->empty());
 }
@@ -145,7 +146,7 @@ TEST(LoadDataFile, ADirectoryIsNotAFile) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "SAVELMA.QRD");
     set_data_dir(dir.path().c_str());
-    EXPECT_FALSE(load_data_file("savelma.qrd").has_value());
+    EXPECT_FALSE(load_data_file("savelma.qrd", 1 << 20).has_value());
 }
 
 }  // namespace
