@@ -152,6 +152,12 @@
         module.addRunDependency('saved files');
         module.FS.syncfs(true, (error) => {
           if (error) console.warn('molverik: saved files not read:', error);
+          // Until this set's first save, its table is the one that came with it.
+          const isTable = (name) => /^hiscore\.qrd$/i.test(name);
+          const table = files.find((file) => isTable(file.name));
+          if (table && !module.FS.readdir(saveDir).some(isTable)) {
+            module.FS.writeFile(saveDir + '/' + table.name, table.bytes);
+          }
           module.removeRunDependency('saved files');
         });
       }],
