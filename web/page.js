@@ -102,6 +102,11 @@
   }
 
   // --- One run of the program.
+  // SDL may have closed the context already when the program ends.
+  function closeAudio(audioContext) {
+    if (audioContext.state !== 'closed') audioContext.close().catch(() => {});
+  }
+
   function showStart() {
     status.state = 'start';
     $('game').hidden = true;
@@ -171,14 +176,14 @@
       }),
       onExit: (code) => {
         status.exitStatus = code;
-        audioContext.close();
+        closeAudio(audioContext);
         if (code !== 0) showMessage(startError || errors.join('\n'), set === 'mine' ? missingFiles(files) : []);
         showStart();
       },
     };
     status.module = moduleArgs;
     createMolverik(moduleArgs).catch((error) => {
-      audioContext.close();
+      closeAudio(audioContext);
       showMessage(String(error));
       showStart();
     });

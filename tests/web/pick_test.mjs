@@ -27,8 +27,11 @@ let screen;
 try {
   const page = await openPage(browser, url);
   screen = new Screen(page, checker);
-  const startScreen = () => page.evaluate(() =>
-    window.molverikPage.state === 'start' && !document.getElementById('start').hidden);
+  // The start screen once the program has run `runs` times and ended.
+  const startScreen = (runs) => () => page.evaluate((n) => {
+    const status = window.molverikPage;
+    return status.runs === n && status.state === 'start' && !document.getElementById('start').hidden;
+  }, runs);
   const pickFolder = async (dir) => {
     const input = await page.$('#folder-input');
     await input.uploadFile(dir);
@@ -39,7 +42,7 @@ try {
   // The wrong folder: the program's own message where the desktop shows a
   // message box, the files that are missing, and the start screen again.
   await pickFolder(wrong);
-  await poll(30, 'the start screen with the message', startScreen);
+  await poll(30, 'the start screen with the message', startScreen(1));
   const message = await page.$eval('#message', (node) => (node.hidden ? '' : node.textContent));
   for (const expected of ['Original MOLVERIK game files not found.', 'MOLVERIK.EXE', 'ZOPPA_#1.EXE']) {
     if (!message.includes(expected)) fail(`the message lacks "${expected}": ${message}`);
@@ -56,7 +59,7 @@ try {
   await poll(30, 'the title menu', () => screen.colours(...titleMenu));
   await page.keyboard.press('q');
   await poll(20, 'the farewell', () => screen.colours(`${colour.lightGrey}:300`));
-  await poll(30, 'the start screen after the farewell', startScreen);
+  await poll(30, 'the start screen after the farewell', startScreen(2));
 
   // Remembered: "Continue with my game files" plays them again; "Forget my
   // files" takes the offer away.
@@ -69,7 +72,7 @@ try {
   await page.keyboard.press('Space');
   await poll(30, 'the title menu', () => screen.colours(...titleMenu));
   await page.keyboard.press('q');
-  await poll(40, 'the start screen after the farewell', startScreen);
+  await poll(40, 'the start screen after the farewell', startScreen(1));
   await page.click('#forget-mine');
   await poll(10, 'the offer gone', () => page.$eval('#continue-mine', (node) => node.hidden));
   await page.reload({ waitUntil: 'load' });

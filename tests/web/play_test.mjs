@@ -9,9 +9,9 @@ import {
 const [site, checker] = process.argv.slice(2);
 if (!site || !checker) fail('usage: node play_test.mjs SITE_DIR GAME_E2E_CHECK');
 const standin = (name) => join(site, 'standin', name);
-// Typed into the high-score prompt: "ä" is the code page 437 byte 132 in the
-// file. No character of it is a key of the title menu.
-const playerName = 'Kuski ä';
+// Typed into the high-score prompt, "ä" on the key where a Finnish keyboard
+// has it: the code page 437 byte 132 in the file. No key of the name is a
+// key of the title menu.
 const playerNameBytes = Buffer.from([...'Kuski '].map((c) => c.charCodeAt(0)).concat([132]));
 
 const { server, url } = await serveSite(site);
@@ -111,7 +111,9 @@ try {
     }
     await key('Escape');
     await poll(40, 'the score screen', () => screen.colours(`${colour.lightGreen}:100`));
-    await page.keyboard.type(playerName, { delay: 40 });
+    await page.keyboard.type('Kuski ', { delay: 40 });
+    await page.keyboard.down('Quote', { text: 'ä' });
+    await page.keyboard.up('Quote');
     await key('Enter');
     const next = await poll(40, 'the table or the title menu', async () => {
       if (await screen.colours(...titleMenu)) return 'menu';
@@ -145,7 +147,8 @@ try {
         all.onerror = () => resolve(null);
       };
     }));
-    return file && Buffer.from(file).includes(playerNameBytes) ? file : false;
+    if (!file) return false;
+    return Buffer.from(file).includes(playerNameBytes) ? file : JSON.stringify(Buffer.from(file).toString('latin1'));
   });
   console.log(`high-score file stored: ${stored.length} bytes`);
 
