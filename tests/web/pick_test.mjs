@@ -44,9 +44,9 @@ try {
   await pickFolder(wrong);
   await poll(30, 'the start screen with the message', startScreen(1));
   const message = await page.$eval('#message', (node) => (node.hidden ? '' : node.textContent));
-  for (const expected of ['Original MOLVERIK game files not found.', 'MOLVERIK.EXE', 'ZOPPA_#1.EXE']) {
-    if (!message.includes(expected)) fail(`the message lacks "${expected}": ${message}`);
-  }
+  if (!message.includes('Original MOLVERIK game files not found.')) fail(`the message is "${message}"`);
+  const missing = await page.$eval('#message-missing', (node) => node.textContent);
+  if (!missing.endsWith('Missing: MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE')) fail(`the page says "${missing}"`);
   if (await page.$eval('#continue-mine', (node) => !node.hidden)) fail('files without the game were remembered');
   console.log('a folder without the game: the message on the page');
 
