@@ -142,6 +142,23 @@ export class Screen {
   }
 }
 
+// Serves the site, opens it in a fresh browser and runs body({ browser,
+// page, screen }); everything is closed again however body ends.
+export async function withSite(site, checker, body) {
+  const { server, url } = await serveSite(site);
+  const { browser, close } = await launchBrowser();
+  let screen = null;
+  try {
+    const page = await openPage(browser, url);
+    screen = new Screen(page, checker);
+    await body({ browser, page, screen });
+  } finally {
+    if (screen) screen.close();
+    await close();
+    server.close();
+  }
+}
+
 // The text-mode colours of the game's screens.
 export const colour = {
   magenta: 'FF55FF', yellow: 'FFFF55', lightBlue: '5555FF', lightGreen: '55FF55', lightGrey: 'AAAAAA',

@@ -3,7 +3,7 @@
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Screen, colour, fail, launchBrowser, openPage, poll, serveSite, titleMenu } from './browser.mjs';
+import { colour, fail, poll, titleMenu, withSite } from './browser.mjs';
 
 const [site, checker] = process.argv.slice(2);
 if (!site || !checker) fail('usage: node pick_test.mjs SITE_DIR GAME_E2E_CHECK');
@@ -21,66 +21,60 @@ for (const name of readdirSync(join(site, 'standin'))) {
 copyFileSync(join(mine, 'savelma.qrd'), join(wrong, 'SAVELMA.QRD'));
 writeFileSync(join(wrong, 'muistio.txt'), 'ei peli\n');
 
-const { server, url } = await serveSite(site);
-const { browser, close } = await launchBrowser();
-let screen;
 try {
-  const page = await openPage(browser, url);
-  screen = new Screen(page, checker);
-  // The start screen once the program has run `runs` times and ended.
-  const startScreen = (runs) => () => page.evaluate((n) => {
-    const status = window.molverikPage;
-    return status.runs === n && status.state === 'start' && !document.getElementById('start').hidden;
-  }, runs);
-  const pickFolder = async (dir) => {
-    const input = await page.$('#folder-input');
-    await input.uploadFile(dir);
-  };
+  await withSite(site, checker, async ({ page, screen }) => {
+    // The start screen once the program has run `runs` times and ended.
+    const startScreen = (runs) => () => page.evaluate((n) => {
+      const status = window.molverikPage;
+      return status.runs === n && status.state === 'start' && !document.getElementById('start').hidden;
+    }, runs);
+    const pickFolder = async (dir) => {
+      const input = await page.$('#folder-input');
+      await input.uploadFile(dir);
+    };
 
-  if (await page.$eval('#continue-mine', (node) => !node.hidden)) fail('a fresh browser offers files to continue with');
+    if (await page.$eval('#continue-mine', (node) => !node.hidden)) fail('a fresh browser offers files to continue with');
 
-  // The wrong folder: the program's own message where the desktop shows a
-  // message box, the files that are missing, and the start screen again.
-  await pickFolder(wrong);
-  await poll(30, 'the start screen with the message', startScreen(1));
-  const message = await page.$eval('#message', (node) => (node.hidden ? '' : node.textContent));
-  if (!message.includes('Original MOLVERIK game files not found.')) fail(`the message is "${message}"`);
-  const missing = await page.$eval('#message-missing', (node) => node.textContent);
-  if (!missing.endsWith('Missing: MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE')) fail(`the page says "${missing}"`);
-  if (await page.$eval('#continue-mine', (node) => !node.hidden)) fail('files without the game were remembered');
-  console.log('a folder without the game: the message on the page');
+    // The wrong folder: the program's own message where the desktop shows a
+    // message box, the files that are missing, and the start screen again.
+    await pickFolder(wrong);
+    await poll(30, 'the start screen with the message', startScreen(1));
+    const message = await page.$eval('#message', (node) => (node.hidden ? '' : node.textContent));
+    if (!message.includes('Original MOLVERIK game files not found.')) fail(`the message is "${message}"`);
+    const missing = await page.$eval('#message-missing', (node) => node.textContent);
+    if (!missing.endsWith('Missing: MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE')) fail(`the page says "${missing}"`);
+    if (await page.$eval('#continue-mine', (node) => !node.hidden)) fail('files without the game were remembered');
+    console.log('a folder without the game: the message on the page');
 
-  // The stand-in set as the player's own files.
-  await pickFolder(mine);
-  await poll(60, 'the intro of the picked set', () => screen.picture(join(mine, 'zoppa_#1.exe'), 0.97));
-  console.log(`intro of the picked set: ${screen.lastSeen}`);
-  if (await page.$eval('#message', (node) => !node.hidden)) fail('the old message still shows');
-  await page.keyboard.press('Space');
-  await poll(30, 'the title menu', () => screen.colours(...titleMenu));
-  await page.keyboard.press('q');
-  await poll(20, 'the farewell', () => screen.colours(`${colour.lightGrey}:300`));
-  await poll(30, 'the start screen after the farewell', startScreen(2));
+    // The stand-in set as the player's own files.
+    await pickFolder(mine);
+    await poll(60, 'the intro of the picked set', () => screen.picture(join(mine, 'zoppa_#1.exe'), 0.97));
+    console.log(`intro of the picked set: ${screen.lastSeen}`);
+    if (await page.$eval('#message', (node) => !node.hidden)) fail('the old message still shows');
+    await page.keyboard.press('Space');
+    await poll(30, 'the title menu', () => screen.colours(...titleMenu));
+    await page.keyboard.press('q');
+    await poll(20, 'the farewell', () => screen.colours(`${colour.lightGrey}:300`));
+    await poll(30, 'the start screen after the farewell', startScreen(2));
 
-  // Remembered: "Continue with my game files" plays them again; "Forget my
-  // files" takes the offer away.
-  await poll(10, 'the offer to continue', () => page.$eval('#continue-mine', (node) => !node.hidden));
-  await page.reload({ waitUntil: 'load' });
-  await poll(10, 'the offer to continue after a reload', () => page.$eval('#continue-mine', (node) => !node.hidden));
-  await page.click('#continue-mine');
-  await poll(60, 'the intro of the remembered set', () => screen.picture(join(mine, 'zoppa_#1.exe'), 0.97));
-  console.log('continued with the remembered files');
-  await page.keyboard.press('Space');
-  await poll(30, 'the title menu', () => screen.colours(...titleMenu));
-  await page.keyboard.press('q');
-  await poll(40, 'the start screen after the farewell', startScreen(1));
-  await page.click('#forget-mine');
-  await poll(10, 'the offer gone', () => page.$eval('#continue-mine', (node) => node.hidden));
-  await page.reload({ waitUntil: 'load' });
-  if (await page.$eval('#continue-mine', (node) => !node.hidden)) fail('forgotten files are offered after a reload');
-  console.log('forgotten');
+    // Remembered: "Continue with my game files" plays them again; "Forget my
+    // files" takes the offer away.
+    await poll(10, 'the offer to continue', () => page.$eval('#continue-mine', (node) => !node.hidden));
+    await page.reload({ waitUntil: 'load' });
+    await poll(10, 'the offer to continue after a reload', () => page.$eval('#continue-mine', (node) => !node.hidden));
+    await page.click('#continue-mine');
+    await poll(60, 'the intro of the remembered set', () => screen.picture(join(mine, 'zoppa_#1.exe'), 0.97));
+    console.log('continued with the remembered files');
+    await page.keyboard.press('Space');
+    await poll(30, 'the title menu', () => screen.colours(...titleMenu));
+    await page.keyboard.press('q');
+    await poll(40, 'the start screen after the farewell', startScreen(1));
+    await page.click('#forget-mine');
+    await poll(10, 'the offer gone', () => page.$eval('#continue-mine', (node) => node.hidden));
+    await page.reload({ waitUntil: 'load' });
+    if (await page.$eval('#continue-mine', (node) => !node.hidden)) fail('forgotten files are offered after a reload');
+    console.log('forgotten');
+  });
 } finally {
-  if (screen) screen.close();
-  await close();
-  server.close();
   rmSync(work, { recursive: true, force: true });
 }

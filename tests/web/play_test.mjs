@@ -2,9 +2,7 @@
 // Usage: node play_test.mjs SITE_DIR GAME_E2E_CHECK
 import { Buffer } from 'node:buffer';
 import { join } from 'node:path';
-import {
-  Screen, canvasX, canvasY, colour, fail, highScores, launchBrowser, openPage, poll, serveSite, titleMenu,
-} from './browser.mjs';
+import { canvasX, canvasY, colour, fail, highScores, poll, titleMenu, withSite } from './browser.mjs';
 
 const [site, checker] = process.argv.slice(2);
 if (!site || !checker) fail('usage: node play_test.mjs SITE_DIR GAME_E2E_CHECK');
@@ -14,12 +12,7 @@ const standin = (name) => join(site, 'standin', name);
 // key of the title menu.
 const playerNameBytes = Buffer.from([...'Kuski '].map((c) => c.charCodeAt(0)).concat([132]));
 
-const { server, url } = await serveSite(site);
-const { browser, close } = await launchBrowser();
-let screen;
-try {
-  const page = await openPage(browser, url);
-  screen = new Screen(page, checker);
+await withSite(site, checker, async ({ page, screen }) => {
   const key = (name) => page.keyboard.press(name);
 
   // The start screen with its two choices.
@@ -172,8 +165,4 @@ try {
   const exitStatus = await page.evaluate(() => window.molverikPage.exitStatus);
   if (exitStatus !== 0) fail(`the program ended with status ${exitStatus}`);
   console.log('back on the start screen, status 0');
-} finally {
-  if (screen) screen.close();
-  await close();
-  server.close();
-}
+});
