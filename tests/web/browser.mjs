@@ -47,6 +47,8 @@ export async function launchBrowser() {
     userDataDir: profile,
     args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update',
       '--disable-sync', '--no-first-run', '--disable-quic', '--disable-dev-shm-usage',
+      // WebGL in software, for comparing SDL's renderers.
+      '--enable-unsafe-swiftshader',
       '--window-size=960,720'],
   });
   const close = async () => {

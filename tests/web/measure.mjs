@@ -1,9 +1,11 @@
 // Figures of the browser build in headless Chromium: time to the first intro frame, frames and CPU in 10 s of the title menu.
-// Usage: node measure.mjs SITE_DIR   (not a test: it prints what it measured)
+// Usage: node measure.mjs SITE_DIR [RENDERER]   (not a test: it prints what it measured)
+// RENDERER is an SDL render driver to try instead of the page's "software",
+// such as "opengles2" (WebGL).
 import { readFileSync, readdirSync } from 'node:fs';
 import { fail, launchBrowser, poll, serveSite } from './browser.mjs';
 
-const [site] = process.argv.slice(2);
+const [site, renderer] = process.argv.slice(2);
 if (!site) fail('usage: node measure.mjs SITE_DIR');
 
 // CPU seconds of a process and all its descendants, from /proc.
@@ -38,6 +40,8 @@ const { server, url } = await serveSite(site);
 const { browser, close } = await launchBrowser();
 try {
   const page = await browser.newPage();
+  page.on("console", (message) => console.log("  page:", message.text()));
+  page.on("pageerror", (error) => console.log("  page error:", error.message));
   await page.setViewport({ width: 960, height: 720 });
   // Every presented frame of SDL's software renderer is one putImageData.
   // The first intro frame is the first with colour in the middle of the
@@ -63,7 +67,31 @@ try {
       }
       return put.call(this, image, ...rest);
     };
+    // With WebGL each frame starts with one clear (the letterbox bars).
+    for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+      const clear = context.prototype.clear;
+      context.prototype.clear = function (...args) {
+        window.frameTimes.push(performance.now());
+        window.webglFrames = (window.webglFrames || 0) + 1;
+        if (window.firstIntroFrame === null) window.firstIntroFrame = performance.now();  // the first frame of any kind
+        return clear.apply(this, args);
+      };
+    }
   });
+  if (renderer) {
+    // Emscripten runs the preRun list from its end: this one, put first, runs
+    // after the page's own set-up and changes the driver.
+    await page.evaluateOnNewDocument((driver) => {
+      let factory;
+      Object.defineProperty(window, 'createMolverik', {
+        get: () => (args) => {
+          args.preRun.unshift((module) => { module.ENV.SDL_RENDER_DRIVER = driver; });
+          return factory(args);
+        },
+        set: (value) => { factory = value; },
+      });
+    }, renderer);
+  }
   await page.goto(url, { waitUntil: 'load' });
   const loaded = await page.evaluate(() => performance.now());
   await page.click('#play-standin');
@@ -81,7 +109,9 @@ try {
   const cpu0 = cpuSeconds(pid);
   const start = await page.evaluate(() => { window.frameTimes = []; return performance.now(); });
   await new Promise((resolve) => setTimeout(resolve, 10000));
-  const { times, end } = await page.evaluate(() => ({ times: window.frameTimes, end: performance.now() }));
+  const { times, end, webgl } = await page.evaluate(() =>
+    ({ times: window.frameTimes, end: performance.now(), webgl: window.webglFrames || 0 }));
+  if (webgl) console.log(`(drawn through WebGL: ${webgl} frames since the start)`);
   const cpu1 = cpuSeconds(pid);
   const seconds = (end - start) / 1000;
   const periods = times.slice(1).map((t, i) => t - times[i]);

@@ -62,6 +62,26 @@ await withSite(site, checker, async ({ page, screen }) => {
   await toTitleMenu();
   console.log('title menu');
 
+  // F11 and Alt+Enter switch the canvas to fullscreen and back. A browser
+  // grants fullscreen only inside an input event, and the game takes the key
+  // at its next frame, so the request waits for the key's release: keys are
+  // held as a person holds them.
+  const hold = async (name) => {
+    await page.keyboard.down(name);
+    await new Promise((resolve) => setTimeout(resolve, 150));
+    await page.keyboard.up(name);
+  };
+  const fullscreen = (expected) => () => page.evaluate(() =>
+    (document.fullscreenElement ? document.fullscreenElement.id : 'none')).then((id) => id === expected || id);
+  await hold('F11');
+  await poll(10, 'fullscreen after F11', fullscreen('canvas'));
+  await page.keyboard.down('Alt');
+  await hold('Enter');
+  await page.keyboard.up('Alt');
+  await poll(10, 'a window again after Alt+Enter', fullscreen('none'));
+  await poll(20, 'the title menu after fullscreen', () => screen.colours(...titleMenu));
+  console.log('fullscreen and back');
+
   // The built-in table before any game, to tell it from the one after.
   await key('3');
   await poll(20, 'the high-score table', () => screen.colours(...highScores));
