@@ -72,26 +72,31 @@ export function fail(message) {
   throw new Error(message);
 }
 
-// poll(seconds, what, check): check() until it returns a true value.
+// What the last check saw, for the message of a poll that times out.
+let lastSeen = '';
+export function saw(text) {
+  lastSeen = text;
+}
+
+// poll(seconds, what, check): check() until it returns a true value, which
+// poll returns.
 export async function poll(seconds, what, check) {
   const deadline = Date.now() + seconds * 1000;
-  let last = 'nothing';
+  lastSeen = '';
   for (;;) {
     const result = await check();
-    if (result && result !== false) return result;
-    if (typeof result === 'string') last = result;
-    if (Date.now() > deadline) fail(`timed out waiting for ${what} (last seen: ${last})`);
+    if (result) return result;
+    if (Date.now() > deadline) fail(`timed out waiting for ${what} (last seen: ${lastSeen || 'nothing'})`);
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
 
 // Screenshots and the checks of tests/e2e/game_e2e_check.cpp on them.
 export class Screen {
-  constructor(page, checker, shots) {
+  constructor(page, checker) {
     this.page = page;
     this.checker = checker;
     this.dir = mkdtempSync(join(tmpdir(), 'molverik-shots-'));
-    this.shots = shots;
     this.lastSeen = '';
   }
 
@@ -106,9 +111,11 @@ export class Screen {
     try {
       const { stdout } = await run(this.checker, [args[0], shot, ...args.slice(1)]);
       this.lastSeen = stdout.trim();
+      saw(this.lastSeen);
       return true;
     } catch (error) {
       this.lastSeen = (error.stdout || String(error)).trim();
+      saw(this.lastSeen);
       return false;
     }
   }

@@ -2,7 +2,7 @@
 // Usage: node play_test.mjs SITE_DIR GAME_E2E_CHECK
 import { Buffer } from 'node:buffer';
 import { join } from 'node:path';
-import { canvasX, canvasY, colour, fail, highScores, poll, titleMenu, withSite } from './browser.mjs';
+import { canvasX, canvasY, colour, fail, highScores, poll, saw, titleMenu, withSite } from './browser.mjs';
 
 const [site, checker] = process.argv.slice(2);
 if (!site || !checker) fail('usage: node play_test.mjs SITE_DIR GAME_E2E_CHECK');
@@ -71,8 +71,8 @@ await withSite(site, checker, async ({ page, screen }) => {
     await new Promise((resolve) => setTimeout(resolve, 150));
     await page.keyboard.up(name);
   };
-  const fullscreen = (expected) => () => page.evaluate(() =>
-    (document.fullscreenElement ? document.fullscreenElement.id : 'none')).then((id) => id === expected || id);
+  const fullscreen = (expected) => () => page.evaluate((id) =>
+    (document.fullscreenElement ? document.fullscreenElement.id : 'none') === id, expected);
   await hold('F11');
   await poll(10, 'fullscreen after F11', fullscreen('canvas'));
   await page.keyboard.down('Alt');
@@ -161,7 +161,9 @@ await withSite(site, checker, async ({ page, screen }) => {
       };
     }));
     if (!file) return false;
-    return Buffer.from(file).includes(playerNameBytes) ? file : JSON.stringify(Buffer.from(file).toString('latin1'));
+    if (Buffer.from(file).includes(playerNameBytes)) return file;
+    saw(JSON.stringify(Buffer.from(file).toString('latin1')));
+    return false;
   });
   console.log(`high-score file stored: ${stored.length} bytes`);
 
