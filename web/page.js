@@ -114,14 +114,22 @@
     showRemembered();
   }
 
+  // At the game's own rate, so that nothing resamples its sound; a browser
+  // that cannot make that rate gets its own, and SDL converts.
+  function makeAudioContext() {
+    try {
+      return new AudioContext({ sampleRate: deviceRate });
+    } catch (error) {
+      console.warn('molverik: no audio context at ' + deviceRate + ' Hz:', error);
+      return new AudioContext();
+    }
+  }
+
   function startGame(set, files) {
-    if (status.state !== 'start') return;
-    status.state = 'loading';
     status.runs += 1;
     status.exitStatus = null;
     showMessage('');
-    // At the game's own rate, so that nothing resamples its sound.
-    const audioContext = new AudioContext({ sampleRate: deviceRate });
+    const audioContext = makeAudioContext();
     status.audioContext = audioContext;
 
     const old = $('canvas');
@@ -180,6 +188,12 @@
         if (code !== 0) showMessage(startError || errors.join('\n'), set === 'mine' ? missingFiles(files) : []);
         showStart();
       },
+      // A fault of the program itself: say so, and offer the start again.
+      onAbort: (what) => {
+        closeAudio(audioContext);
+        showMessage(errors.concat(['molverik: ' + what]).join('\n'));
+        showStart();
+      },
     };
     status.module = moduleArgs;
     createMolverik(moduleArgs).catch((error) => {
@@ -189,13 +203,16 @@
     });
   }
 
+  // One start at a time: a second click while the files load does nothing.
   async function start(set, getFiles) {
     if (status.state !== 'start') return;
+    status.state = 'loading';
     let files;
     try {
       files = await getFiles();
     } catch (error) {
       showMessage(String(error));
+      status.state = 'start';
       return;
     }
     startGame(set, files);
@@ -206,7 +223,7 @@
   // audio context back, SDL resumes it at the first click or key in the game.
   $('play-standin').addEventListener('click', () => start('standin', standinFiles));
   for (const id of ['folder-input', 'files-input']) {
-    $(id).addEventListener('change', async (event) => {
+    $(id).addEventListener('change', (event) => start('mine', async () => {
       const files = await pickedFiles(event.target.files);
       event.target.value = '';
       const names = new Set(files.map((file) => file.name.toUpperCase()));
@@ -217,10 +234,14 @@
           console.warn('molverik: files not remembered:', error);
         }
       }
-      startGame('mine', files);
-    });
+      return files;
+    }));
   }
-  $('continue-mine').addEventListener('click', () => start('mine', rememberedFiles));
+  $('continue-mine').addEventListener('click', () => start('mine', async () => {
+    const files = await rememberedFiles();
+    if (!files) throw new Error('Tallennettuja tiedostoja ei ole · No files are stored');
+    return files;
+  }));
   $('forget-mine').addEventListener('click', async () => {
     await forgetFiles();
     showRemembered();
