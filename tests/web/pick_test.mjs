@@ -1,6 +1,7 @@
-// The player's own files in Chromium: a folder without the game gets the program's message on the page; a stand-in set on disk, picked as a folder with its names in lower case, plays, and is offered again after the game.
+// The player's own files in Chromium: a folder without the game gets the program's message on the page; a stand-in set on disk, picked as a folder with its names in lower case, plays with its own high-score table, and is offered again after the game.
 // Usage: node pick_test.mjs SITE_DIR GAME_E2E_CHECK
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { Buffer } from 'node:buffer';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { colour, fail, poll, titleMenu, withSite } from './browser.mjs';
@@ -18,6 +19,12 @@ mkdirSync(wrong);
 for (const name of readdirSync(join(site, 'standin'))) {
   if (name !== 'files.json') copyFileSync(join(site, 'standin', name), join(mine, name.toLowerCase()));
 }
+// The set's own table, whose names are rows of full blocks (code page 437
+// byte 219): in light blue they cover far more of the screen than any name
+// of the built-in table can.
+const blocks = '\xdb'.repeat(20);
+writeFileSync(join(mine, 'hiscore.qrd'), Buffer.from(
+  [600, 500, 400, 300, 200, 100].map((score) => `${blocks}\r\n${score}\r\n`).join(''), 'latin1'));
 copyFileSync(join(mine, 'savelma.qrd'), join(wrong, 'SAVELMA.QRD'));
 writeFileSync(join(wrong, 'muistio.txt'), 'ei peli\n');
 
@@ -53,6 +60,11 @@ try {
     if (await page.$eval('#message', (node) => !node.hidden)) fail('the old message still shows');
     await page.keyboard.press('Space');
     await poll(30, 'the title menu', () => screen.colours(...titleMenu));
+    // "3": the table that came with the set.
+    await page.keyboard.press('3');
+    await poll(20, 'the set\'s own table', () => screen.colours(`${colour.lightBlue}:15000`, `${colour.magenta}:-50`));
+    await page.keyboard.press('Space');
+    await poll(20, 'the title menu after the table', () => screen.colours(...titleMenu));
     await page.keyboard.press('q');
     await poll(20, 'the farewell', () => screen.colours(`${colour.lightGrey}:300`));
     await poll(30, 'the start screen after the farewell', startScreen(2));
