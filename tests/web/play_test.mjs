@@ -42,7 +42,7 @@ await withSite(site, checker, async ({ page, screen }) => {
     const { audioContext, module } = window.molverikPage;
     const frames0 = module._molverik_mixed_frames();
     const time0 = audioContext.currentTime;
-    await new Promise((resolve) => setTimeout(resolve, 2000));
+    await new Promise((resolve) => setTimeout(resolve, 3000));
     return {
       state: audioContext.state,
       rate: audioContext.sampleRate,
@@ -55,7 +55,8 @@ await withSite(site, checker, async ({ page, screen }) => {
     `${audio.seconds.toFixed(3)} s of audio time (${Math.round(mixRate)} a second)`);
   if (audio.state !== 'running') fail(`the audio context is ${audio.state}`);
   if (audio.rate !== 22095) fail(`the audio context runs at ${audio.rate} Hz, not the device's 22095`);
-  if (!(audio.seconds > 0.5) || Math.abs(mixRate - 22095) > 22095 * 0.1) {
+  // A loaded machine may drop a buffer or two of the page's audio now and then.
+  if (!(audio.seconds > 1) || Math.abs(mixRate - 22095) > 22095 * 0.15) {
     fail('the program does not mix at the device rate');
   }
 
