@@ -14,3 +14,7 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-test
 cd build-test
 ctest --output-on-failure -j2 --timeout 600
+cd ..
+
+# The browser build, played in Debian's Chromium.
+tests/web/run.sh build-test
