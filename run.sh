@@ -35,9 +35,13 @@ for arg in "$@"; do
 done
 
 program_dir=$root/build/src/main
+# The player's data directory, as the program finds it.
+data_home=${XDG_DATA_HOME:-}
+[[ $data_home == /* ]] || data_home=${HOME:-/nonexistent}/.local/share
 args=("$@")
 if ((given_dir == 0)) && ! has_game "$start_dir" && ! has_game "$program_dir" \
-  && ! has_game "$program_dir/data" && ! has_game "$program_dir/../Resources"; then
+  && ! has_game "$program_dir/data" && ! has_game "$program_dir/../Resources" \
+  && ! has_game "$data_home/molverik"; then
   cmake --build build --target make-standin-data
   standin=$root/build/standin
   # Made once; again only when the generator has been rebuilt since.
@@ -53,7 +57,7 @@ and Finnish speech made by our own tools in $standin,
 not the original game. To play the real game, give its directory:
   ./run.sh /path/to/the/game
 or copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD, HISCORE.QRD and
-the *.PUH files into $program_dir/data
+the *.PUH files into $data_home/molverik
 MSG
   args+=("$standin")
 fi

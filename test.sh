@@ -5,7 +5,8 @@ cd "$(dirname "$0")"
 
 tools/install-packages.sh build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsdl2-dev libgtest-dev libbenchmark-dev libstb-dev \
-  xvfb xauth xdotool x11-utils imagemagick openbox espeak-ng sox
+  xvfb xauth xdotool x11-utils imagemagick openbox espeak-ng sox \
+  dpkg-dev lintian desktop-file-utils appstream
 
 export CC=clang CXX=clang++
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -13,3 +14,7 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-test
 cd build-test
 ctest --output-on-failure -j2 --timeout 600
+cd ..
+
+# The browser build, played in Debian's Chromium.
+tests/web/run.sh build-test

@@ -3,23 +3,23 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "files/data_files.h"
+#include "files/saved_files.h"
 
 namespace molverik {
-
-const char game_not_found_message[] =
-    "Original MOLVERIK game files not found.\n"
-    "\n"
-    "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
-    "HISCORE.QRD and the *.PUH files into the \"data\" folder next to\n"
-    "this program, or pass the game directory as the first argument.";
 
 CommandLine parse_command_line(int argc, char** argv) {
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sound-menu") == 0) {
             line.sound_menu = true;
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            line.help = true;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            line.version = true;
         } else {
             line.directory = argv[i];
         }
@@ -48,16 +48,74 @@ int data_dir_has_game(const char* dir) {
     return 1;
 }
 
-int find_game_dir(const char* candidate, const char* base_path) {
-    if (candidate != nullptr && data_dir_has_game(candidate)) return 1;
-    if (data_dir_has_game("")) return 1;
-    if (base_path == nullptr) return 0;
+bool player_data_dir(const char* xdg_data_home, const char* home, char* out) {
+    if (xdg_data_home != nullptr && xdg_data_home[0] == '/') {
+        std::snprintf(out, path_capacity, "%s/molverik", xdg_data_home);
+    } else if (home != nullptr && home[0] == '/') {
+        std::snprintf(out, path_capacity, "%s/.local/share/molverik", home);
+    } else {
+        out[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+void standin_scores_dir(const char* player_dir, char* out) {
+    std::snprintf(out, path_capacity, "%s/%s/", player_dir, standin_scores_folder);
+}
+
+void keep_standin_scores(const char* player_dir) {
+    char scores[path_capacity];
+    standin_scores_dir(player_dir, scores);
+    std::error_code ignored;
+    std::filesystem::create_directories(scores, ignored);
+    set_save_dir(scores);
+}
+
+GamePlace find_game_dir(const char* candidate, const char* base_path, const char* player_dir) {
+    if (candidate != nullptr && data_dir_has_game(candidate)) return game_in_candidate;
+    if (data_dir_has_game("")) return game_in_current_dir;
     char path[path_capacity];
-    if (data_dir_has_game(base_path)) return 1;
-    std::snprintf(path, sizeof path, "%sdata", base_path);
-    if (data_dir_has_game(path)) return 1;
-    std::snprintf(path, sizeof path, "%s../Resources", base_path);
-    return data_dir_has_game(path);
+    if (base_path != nullptr) {
+        if (data_dir_has_game(base_path)) return game_in_program_dir;
+        std::snprintf(path, sizeof path, "%sdata", base_path);
+        if (data_dir_has_game(path)) return game_in_program_data;
+        std::snprintf(path, sizeof path, "%s../Resources", base_path);
+        if (data_dir_has_game(path)) return game_in_program_resources;
+    }
+    if (player_dir == nullptr) return game_not_found;
+    if (data_dir_has_game(player_dir)) return game_in_player_dir;
+    if (base_path != nullptr) {
+        std::snprintf(path, sizeof path, "%s%s", base_path, installed_standin_path);
+        if (data_dir_has_game(path)) return game_standin_installed;
+    }
+    return game_not_found;
+}
+
+std::string game_not_found_message(const char* base_path, const char* player_dir) {
+    std::string text =
+        "Original MOLVERIK game files not found.\n"
+        "\n"
+        "Looked in this order in:\n"
+        "  the directory given as the first argument\n"
+        "  the current directory\n";
+    if (base_path != nullptr) {
+        const std::string base = base_path;
+        text += "  " + base + " (this program's directory)\n";
+        text += "  " + base + "data\n";
+        text += "  " + base + "../Resources\n";
+    }
+    if (player_dir != nullptr) text += "  " + std::string(player_dir) + "\n";
+    if (base_path != nullptr) text += "  " + std::string(base_path) + installed_standin_path + " (the stand-in set)\n";
+    text +=
+        "\n"
+        "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
+        "HISCORE.QRD and the *.PUH files into ";
+    if (player_dir != nullptr) text += std::string(player_dir) + "\nor ";
+    text +=
+        "the \"data\" folder next to\n"
+        "this program, or pass the game directory as the first argument.";
+    return text;
 }
 
 }  // namespace molverik

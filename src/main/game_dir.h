@@ -1,11 +1,15 @@
 // The command line and the search for the directory that holds the DOS game's files.
 #pragma once
 
+#include <string>
+
 namespace molverik {
 
 struct CommandLine {
     const char* directory = nullptr;  // the last argument that is not an option
     bool sound_menu = false;          // "--sound-menu" given anywhere
+    bool help = false;                // "--help" given anywhere
+    bool version = false;             // "--version" given anywhere
 };
 
 CommandLine parse_command_line(int argc, char** argv);
@@ -16,11 +20,49 @@ int dir_has_file(const char* dir, const char* name);
 // 1 when dir holds "MOLVERIK.EXE" and "SAVELMA.QRD"; dir then becomes data_dir.
 int data_dir_has_game(const char* dir);
 
-// Try the candidate, the current directory, then base_path, its "data" and
-// "../Resources" (base_path may be null). 1 when one holds the game.
-int find_game_dir(const char* candidate, const char* base_path);
+// Where the game was found, in the order of the search; 0 when nowhere.
+enum GamePlace {
+    game_not_found = 0,
+    game_in_candidate,
+    game_in_current_dir,
+    game_in_program_dir,
+    game_in_program_data,
+    game_in_program_resources,
+    game_in_player_dir,
+    game_standin_installed,
+};
 
-// The five-line message shown when no directory holds the game.
-extern const char game_not_found_message[];
+// Where an installed program's stand-in set lies, from its base path: the
+// program in <prefix>/games or <prefix>/bin, the set in <prefix>/share.
+inline constexpr char installed_standin_path[] = "../share/games/molverik";
+
+// The stand-in set's scores live in this folder of the player's data
+// directory, apart from a real game's HISCORE.QRD there.
+inline constexpr char standin_scores_folder[] = "standin";
+
+// The player's data directory (path_capacity bytes into out):
+// $XDG_DATA_HOME/molverik, or $HOME/.local/share/molverik when
+// XDG_DATA_HOME is unset, empty or not absolute. false without either.
+bool player_data_dir(const char* xdg_data_home, const char* home, char* out);
+
+// The folder of the stand-in set's scores in player_dir, ending in "/"
+// (path_capacity bytes into out).
+void standin_scores_dir(const char* player_dir, char* out);
+
+// The installed stand-in set is read where it lies, and its table is the
+// player's: save_dir becomes its scores folder, made when missing. A folder
+// that cannot be made loses the entries, as a read-only game would.
+void keep_standin_scores(const char* player_dir);
+
+// Try the candidate, the current directory, then base_path, its "data" and
+// "../Resources", then player_dir, then the installed stand-in set beside
+// base_path. A null base_path skips its four places; a null player_dir
+// skips its own and the stand-in's, whose scores would have no place.
+// The first that holds the game becomes data_dir.
+GamePlace find_game_dir(const char* candidate, const char* base_path, const char* player_dir = nullptr);
+
+// The message shown when no directory holds the game: every place searched,
+// in order, and where to put the game's files.
+std::string game_not_found_message(const char* base_path, const char* player_dir);
 
 }  // namespace molverik

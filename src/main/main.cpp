@@ -2,28 +2,40 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "dosdata/pictures.h"
+#include "files/data_files.h"
 #include "game/game_flow.h"
 #include "main/game_dir.h"
+#include "main/start_error.h"
+#include "main/usage.h"
 #include "pc/display.h"
 
 using namespace molverik;
 
 int main(int argc, char** argv) {
     const CommandLine line = parse_command_line(argc, argv);
+    if (line.help || line.version) {
+        std::fputs(line.help ? usage_text : version_text, stdout);
+        return 0;
+    }
 
+    char player_dir[path_capacity];
+    const bool has_player_dir = player_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), player_dir);
     char* base_path = SDL_GetBasePath();
-    const int found = find_game_dir(line.directory, base_path);
+    const GamePlace found = find_game_dir(line.directory, base_path, has_player_dir ? player_dir : nullptr);
+    const std::string not_found = found ? "" : game_not_found_message(base_path, has_player_dir ? player_dir : nullptr);
     if (base_path != nullptr) SDL_free(base_path);
     if (!found) {
-        std::fprintf(stderr, "%s\n", game_not_found_message);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", game_not_found_message, nullptr);
+        std::fprintf(stderr, "%s\n", not_found.c_str());
+        show_start_error(not_found.c_str());
         return 1;
     }
+    if (found == game_standin_installed) keep_standin_scores(player_dir);
     if (!load_pictures()) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", "Could not read the pictures from the original EXE files.",
-                                 nullptr);
+        show_start_error("Could not read the pictures from the original EXE files.");
         return 1;
     }
     if (!display_open("MOLVERIK")) return 1;  // the reason is already on stderr

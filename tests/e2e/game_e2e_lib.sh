@@ -1,6 +1,7 @@
 # Shared part of the game's end-to-end tests: the stand-in game in a real window,
 # its sound recorded, screenshots and what they must show. Sourced.
-# The test sets: program standin check shots (its four arguments).
+# The test sets: program standin check shots (its four arguments); with
+# standin empty, the test puts a game set into $work/game itself.
 
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 require_tools Xvfb xdotool /usr/bin/import
@@ -45,7 +46,9 @@ window_x() { echo $(($1 * 3 + 1)); }
 window_y() { echo $((($1 * 36 + 18) / 10)); }
 
 mkdir -p "$shots"
-"$standin" "$work/game" >"$work/standin.log" 2>&1 || { cat "$work/standin.log"; fail "make-standin-data"; }
+if [[ -n $standin ]]; then
+  "$standin" "$work/game" >"$work/standin.log" 2>&1 || { cat "$work/standin.log"; fail "make-standin-data"; }
+fi
 
 start_x
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/data_files.h"
+#include "files/saved_files.h"
 #include "main/game_dir.h"
 #include "support/temp_dir.h"
 
@@ -34,8 +35,8 @@ CommandLine parse(std::vector<std::string> args) {
     return parse_command_line(static_cast<int>(argv.size()), argv.data());
 }
 
-TEST(CommandLine, LastDirectoryWinsAndSoundMenuStandsAnywhere) {
-    struct Case { std::vector<std::string> args; const char* dir; bool menu; };
+TEST(CommandLine, LastDirectoryWinsAndOptionsStandAnywhere) {
+    struct Case { std::vector<std::string> args; const char* dir; bool menu; bool help = false; bool version = false; };
     const Case cases[] = {
         {{}, nullptr, false},
         {{"game"}, "game", false},
@@ -45,6 +46,11 @@ TEST(CommandLine, LastDirectoryWinsAndSoundMenuStandsAnywhere) {
         {{"first", "second"}, "second", false},
         {{""}, "", false},
         {{"--SOUND-MENU"}, "--SOUND-MENU", false},
+        {{"game", "--help"}, "game", false, true},
+        {{"--version", "--sound-menu"}, nullptr, true, false, true},
+        {{"--help", "--version"}, nullptr, false, true, true},
+        {{"-h"}, "-h", false},
+        {{"--help=x"}, "--help=x", false},
     };
     for (const Case& c : cases) {
         const CommandLine line = parse(c.args);
@@ -55,7 +61,47 @@ TEST(CommandLine, LastDirectoryWinsAndSoundMenuStandsAnywhere) {
             EXPECT_STREQ(line.directory, c.dir);
         }
         EXPECT_EQ(line.sound_menu, c.menu);
+        EXPECT_EQ(line.help, c.help);
+        EXPECT_EQ(line.version, c.version);
     }
+}
+
+TEST(PlayerDataDir, XdgDataHomeFirstThenHome) {
+    struct Case { const char* xdg; const char* home; const char* expected; };
+    const Case cases[] = {
+        {"/x/data", "/home/p", "/x/data/molverik"},
+        {nullptr, "/home/p", "/home/p/.local/share/molverik"},
+        {"", "/home/p", "/home/p/.local/share/molverik"},
+        {"relative/data", "/home/p", "/home/p/.local/share/molverik"},
+        {nullptr, nullptr, nullptr},
+        {"", "", nullptr},
+        {nullptr, "relative", nullptr},
+    };
+    for (const Case& c : cases) {
+        char out[path_capacity] = "junk";
+        const bool ok = player_data_dir(c.xdg, c.home, out);
+        EXPECT_EQ(ok, c.expected != nullptr) << (c.xdg ? c.xdg : "(null)");
+        EXPECT_STREQ(out, c.expected ? c.expected : "");
+    }
+    char out[path_capacity];
+    standin_scores_dir("/home/p/.local/share/molverik", out);
+    EXPECT_STREQ(out, "/home/p/.local/share/molverik/standin/");
+}
+
+TEST(StandinScores, SaveDirIsTheFolderInThePlayersDirectoryMadeWhenMissing) {
+    TempDir root;
+    const std::string player_dir = (root.path() / "a" / "b" / "molverik").string();
+    keep_standin_scores(player_dir.c_str());
+    EXPECT_TRUE(std::filesystem::is_directory(player_dir + "/standin"));
+    EXPECT_EQ(std::string(save_dir), player_dir + "/standin/");
+
+    // A player's directory that cannot hold a folder: the entries go nowhere.
+    root.write("file", "");
+    const std::string blocked = (root.path() / "file").string();
+    keep_standin_scores(blocked.c_str());
+    EXPECT_EQ(std::string(save_dir), blocked + "/standin/");
+    EXPECT_FALSE(save_data_file("hiscore.qrd", std::vector<std::uint8_t>{'x'}));
+    set_save_dir("");
 }
 
 TEST(GameDir, NeedsBothTestFilesInAnyLetterCase) {
@@ -94,20 +140,25 @@ TEST(GameDir, BackslashEndedDirectoryGetsNoSlash) {
     EXPECT_EQ(std::string(data_dir), dir);
 }
 
-// Each case puts the game in some of the five places; the first in the
+// Each case puts the game in some of the seven places; the first in the
 // search order must win.
 TEST(GameDir, SearchOrder) {
-    enum Place { arg, cwd, base, data, resources };
+    enum Place { arg, cwd, base, data, resources, player, standin };
     struct Case { std::vector<Place> holding; int winner; bool give_arg; };
     const Case cases[] = {
-        {{arg, cwd, base, data, resources}, arg, true},
-        {{cwd, base, data, resources}, cwd, true},
-        {{base, data, resources}, base, true},
-        {{data, resources}, data, false},
-        {{resources}, resources, false},
+        {{arg, cwd, base, data, resources, player, standin}, arg, true},
+        {{cwd, base, data, resources, player, standin}, cwd, true},
+        {{base, data, resources, player, standin}, base, true},
+        {{data, resources, player, standin}, data, false},
+        {{resources, player, standin}, resources, false},
+        {{player, standin}, player, false},
+        {{standin}, standin, true},
         {{arg}, -1, false},
         {{}, -1, true},
     };
+    const GamePlace places[] = {game_in_candidate,         game_in_current_dir, game_in_program_dir,
+                                game_in_program_data,      game_in_program_resources,
+                                game_in_player_dir,        game_standin_installed};
     for (const Case& c : cases) {
         TempDir root;
         const auto place_dir = [&](int p) {
@@ -116,29 +167,35 @@ TEST(GameDir, SearchOrder) {
                 case cwd: return root.path() / "cwd";
                 case base: return root.path() / "app" / "bin";
                 case data: return root.path() / "app" / "bin" / "data";
-                default: return root.path() / "app" / "Resources";
+                case resources: return root.path() / "app" / "Resources";
+                case player: return root.path() / "home" / "molverik";
+                default: return root.path() / "app" / "share" / "games" / "molverik";
             }
         };
-        for (int p = arg; p <= resources; ++p) std::filesystem::create_directories(place_dir(p));
+        for (int p = arg; p <= standin; ++p) std::filesystem::create_directories(place_dir(p));
         for (Place p : c.holding) put_game(place_dir(p));
         ScopedCwd in(place_dir(cwd));
         set_data_dir("");
         const std::string candidate = place_dir(arg).string();
         const std::string base_path = place_dir(base).string() + "/";
-        const int ok = find_game_dir(c.give_arg ? candidate.c_str() : nullptr, base_path.c_str());
+        const std::string player_dir = place_dir(player).string();
+        const GamePlace found =
+            find_game_dir(c.give_arg ? candidate.c_str() : nullptr, base_path.c_str(), player_dir.c_str());
         if (c.winner < 0) {
-            EXPECT_EQ(ok, 0);
+            EXPECT_EQ(found, game_not_found);
             EXPECT_STREQ(data_dir, "");
             continue;
         }
-        ASSERT_EQ(ok, 1);
+        ASSERT_EQ(found, places[c.winner]);
         std::string expected;
         switch (c.winner) {
             case arg: expected = candidate + "/"; break;
             case cwd: expected = ""; break;
             case base: expected = base_path; break;
             case data: expected = base_path + "data/"; break;
-            default: expected = base_path + "../Resources/"; break;
+            case resources: expected = base_path + "../Resources/"; break;
+            case player: expected = player_dir + "/"; break;
+            default: expected = base_path + "../share/games/molverik/"; break;
         }
         EXPECT_EQ(std::string(data_dir), expected) << "winner " << c.winner;
     }
@@ -151,8 +208,53 @@ TEST(GameDir, NullBasePathSkipsTheProgramDirectories) {
     set_data_dir("");
     EXPECT_EQ(find_game_dir(nullptr, nullptr), 0);
     put_game(root.path() / "cwd");
-    EXPECT_EQ(find_game_dir("/nonexistent-molverik", nullptr), 1);
+    EXPECT_EQ(find_game_dir("/nonexistent-molverik", nullptr), game_in_current_dir);
     EXPECT_STREQ(data_dir, "");
+}
+
+// Without the player's directory the stand-in set is not played: its scores
+// would be written beside it, under /usr for an installed program.
+TEST(GameDir, NoPlayerDirectorySkipsTheStandIn) {
+    TempDir root;
+    std::filesystem::create_directories(root.path() / "cwd");
+    std::filesystem::create_directories(root.path() / "bin");
+    put_game(root.path() / "share" / "games" / "molverik");
+    ScopedCwd in(root.path() / "cwd");
+    set_data_dir("");
+    const std::string base_path = (root.path() / "bin").string() + "/";
+    EXPECT_EQ(find_game_dir(nullptr, base_path.c_str(), nullptr), game_not_found);
+    const std::string player_dir = (root.path() / "player").string();
+    EXPECT_EQ(find_game_dir(nullptr, base_path.c_str(), player_dir.c_str()), game_standin_installed);
+}
+
+TEST(GameDir, NotFoundMessageListsThePlacesInOrder) {
+    EXPECT_EQ(game_not_found_message("/usr/games/", "/home/p/.local/share/molverik"),
+              "Original MOLVERIK game files not found.\n"
+              "\n"
+              "Looked in this order in:\n"
+              "  the directory given as the first argument\n"
+              "  the current directory\n"
+              "  /usr/games/ (this program's directory)\n"
+              "  /usr/games/data\n"
+              "  /usr/games/../Resources\n"
+              "  /home/p/.local/share/molverik\n"
+              "  /usr/games/../share/games/molverik (the stand-in set)\n"
+              "\n"
+              "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
+              "HISCORE.QRD and the *.PUH files into /home/p/.local/share/molverik\n"
+              "or the \"data\" folder next to\n"
+              "this program, or pass the game directory as the first argument.");
+    // Places that could not be searched are not listed.
+    EXPECT_EQ(game_not_found_message(nullptr, nullptr),
+              "Original MOLVERIK game files not found.\n"
+              "\n"
+              "Looked in this order in:\n"
+              "  the directory given as the first argument\n"
+              "  the current directory\n"
+              "\n"
+              "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
+              "HISCORE.QRD and the *.PUH files into the \"data\" folder next to\n"
+              "this program, or pass the game directory as the first argument.");
 }
 
 }  // namespace

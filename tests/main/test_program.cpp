@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/run_command.h"
@@ -17,44 +18,139 @@ namespace molverik {
 namespace {
 
 using testing::CommandRun;
+using testing::quoted;
+namespace fs = std::filesystem;
 
-// Runs the program in `dir` headless and collects its standard error.
-CommandRun run_program(const std::filesystem::path& dir, const std::string& args) {
-    return testing::run_command("cd " + testing::quoted(dir) + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                testing::quoted(MOLVERIK_BINARY) + " " + args);
+// A player with a home of their own under `root`, so that nothing of the
+// machine's own user is searched.
+struct Player {
+    testing::TempDir root;
+    fs::path home = root.path() / "home";
+    fs::path data_home = root.path() / "xdg";
+    fs::path data_dir = data_home / "molverik";
+    Player() { fs::create_directories(home); }
+    std::string env() const {
+        return "HOME=" + quoted(home) + " XDG_DATA_HOME=" + quoted(data_home) +
+               " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
+    }
+};
+
+// Runs `program` in `dir` headless and collects its standard error.
+CommandRun run_program(const Player& player, const fs::path& dir, const std::string& args,
+                       const fs::path& program = MOLVERIK_BINARY) {
+    return testing::run_command("cd " + quoted(dir) + " && " + player.env() + quoted(program) + " " + args);
 }
 
-const char not_found[] =
-    "Original MOLVERIK game files not found.\n"
-    "\n"
-    "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
-    "HISCORE.QRD and the *.PUH files into the \"data\" folder next to\n"
-    "this program, or pass the game directory as the first argument.\n";
+void put_files(const fs::path& dir, std::initializer_list<const char*> names) {
+    fs::create_directories(dir);
+    for (const char* name : names) {
+        std::FILE* f = std::fopen((dir / name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+}
+
+std::string not_found(const Player& player) {
+    const std::string base = fs::canonical(MOLVERIK_BINARY).parent_path().string() + "/";
+    const std::string mine = player.data_dir.string();
+    return "Original MOLVERIK game files not found.\n"
+           "\n"
+           "Looked in this order in:\n"
+           "  the directory given as the first argument\n"
+           "  the current directory\n"
+           "  " + base + " (this program's directory)\n"
+           "  " + base + "data\n"
+           "  " + base + "../Resources\n"
+           "  " + mine + "\n"
+           "  " + base + "../share/games/molverik (the stand-in set)\n"
+           "\n"
+           "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
+           "HISCORE.QRD and the *.PUH files into " + mine + "\n"
+           "or the \"data\" folder next to\n"
+           "this program, or pass the game directory as the first argument.\n";
+}
+
+// What a directory holding only the two test files reports: it was chosen,
+// and then the pictures were missing.
+const char no_pictures[] =
+    "molverik: no picture found in MOLVERIK.EXE\n"
+    "molverik: cannot open ZOPPA_#1.EXE\n"
+    "molverik: cannot open ZOPPA_#2.EXE\n";
 
 TEST(Program, EmptyDirectoryReportsTheMissingFilesAndExits1) {
-    testing::TempDir dir;
-    const CommandRun run = run_program(dir.path(), "");
+    Player player;
+    const CommandRun run = run_program(player, player.home, "");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, not_found);
+    EXPECT_EQ(run.err, not_found(player));
 }
 
 TEST(Program, ADirectoryArgumentWithoutTheGameIsPassedOverSilently) {
-    testing::TempDir dir;
-    const CommandRun run = run_program(dir.path(), "--sound-menu /nonexistent-molverik");
+    Player player;
+    const CommandRun run = run_program(player, player.home, "--sound-menu /nonexistent-molverik");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, not_found);
+    EXPECT_EQ(run.err, not_found(player));
 }
 
 TEST(Program, AGameDirectoryWithoutThePictureFilesFailsAtThePictures) {
-    testing::TempDir dir;
-    dir.write("MOLVERIK.EXE", "");
-    dir.write("SAVELMA.QRD", "");
-    const CommandRun run = run_program(dir.path(), "");
+    Player player;
+    put_files(player.home, {"MOLVERIK.EXE", "SAVELMA.QRD"});
+    const CommandRun run = run_program(player, player.home, "");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "molverik: no picture found in MOLVERIK.EXE\n"
-              "molverik: cannot open ZOPPA_#1.EXE\n"
-              "molverik: cannot open ZOPPA_#2.EXE\n");
+    EXPECT_EQ(run.err, no_pictures);
+}
+
+TEST(Program, GameInThePlayersDataDirectoryIsFound) {
+    Player player;
+    put_files(player.data_dir, {"molverik.exe", "savelma.qrd"});
+    EXPECT_EQ(run_program(player, player.home, "").err, no_pictures);
+
+    // Without XDG_DATA_HOME the place is ~/.local/share/molverik.
+    Player other;
+    put_files(other.home / ".local/share/molverik", {"MOLVERIK.EXE", "SAVELMA.QRD"});
+    const CommandRun run = testing::run_command("cd " + quoted(other.home) + " && env -u XDG_DATA_HOME HOME=" +
+                                                quoted(other.home) + " SDL_VIDEODRIVER=dummy " + MOLVERIK_BINARY);
+    EXPECT_EQ(run.err, no_pictures);
+}
+
+// An installed program finds the stand-in set beside it and makes the
+// folder for its scores in the player's data directory, not beside the set.
+TEST(Program, InstalledStandInIsFoundAndItsScoresFolderIsThePlayers) {
+    Player player;
+    const fs::path games = player.root.path() / "usr" / "games";
+    const fs::path standin = player.root.path() / "usr" / "share" / "games" / "molverik";
+    fs::create_directories(games);
+    fs::copy_file(MOLVERIK_BINARY, games / "molverik");
+    put_files(standin, {"MOLVERIK.EXE", "SAVELMA.QRD"});
+    const CommandRun run = run_program(player, player.home, "", games / "molverik");
+    EXPECT_EQ(run.err, no_pictures);
+    EXPECT_TRUE(fs::is_directory(player.data_dir / "standin"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(standin), fs::directory_iterator()), 2);
+
+    // A game of the player's own comes before the stand-in set.
+    put_files(player.data_dir, {"MOLVERIK.EXE", "SAVELMA.QRD"});
+    fs::remove_all(player.data_dir / "standin");
+    EXPECT_EQ(run_program(player, player.home, "", games / "molverik").err, no_pictures);
+    EXPECT_FALSE(fs::exists(player.data_dir / "standin"));
+}
+
+// --help and --version answer on standard output without looking for the
+// game or opening a window, wherever they stand on the command line.
+TEST(Program, HelpAndVersion) {
+    Player player;
+    for (const char* args : {"--help", "/nonexistent-molverik --help --sound-menu"}) {
+        SCOPED_TRACE(args);
+        const CommandRun run = testing::run_command_output(quoted(MOLVERIK_BINARY) + " " + args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.rfind("Usage: molverik [GAME_DIR] [--sound-menu]\n", 0), 0u);
+        for (const char* part : {"--sound-menu", "--version", "~/.local/share/molverik", "../share/games/molverik",
+                                 "F11", "Esc"}) {
+            EXPECT_NE(run.out.find(part), std::string::npos) << part;
+        }
+        EXPECT_EQ(run_program(player, player.home, args).err, "");
+    }
+    const CommandRun version = testing::run_command_output(quoted(MOLVERIK_BINARY) + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "molverik " MOLVERIK_VERSION "\n");
 }
 
 // A special file in the place of each executable ends the start as an
@@ -72,14 +168,13 @@ TEST(Program, SpecialFilesInThePlaceOfTheExecutablesAreUnreadable) {
     };
     for (const char* name : {"MOLVERIK.EXE", "ZOPPA_#1.EXE", "ZOPPA_#2.EXE"}) {
         for (const Kind& kind : kinds) {
-            testing::TempDir dir;
+            Player player;
             for (const char* other : {"MOLVERIK.EXE", "ZOPPA_#1.EXE", "ZOPPA_#2.EXE", "SAVELMA.QRD"}) {
-                if (std::string(other) != name) dir.write(other, "");
+                if (std::string(other) != name) put_files(player.home, {other});
             }
-            ASSERT_EQ(std::system(("sh -c '" + std::string(kind.make) + "' - " + testing::quoted(dir.path() / name)).c_str()), 0);
-            const CommandRun run = testing::run_command(
-                "cd " + testing::quoted(dir.path()) + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 60 " +
-                testing::quoted(MOLVERIK_BINARY));
+            ASSERT_EQ(std::system(("sh -c '" + std::string(kind.make) + "' - " + quoted(player.home / name)).c_str()), 0);
+            const CommandRun run = testing::run_command("cd " + quoted(player.home) + " && " + player.env() +
+                                                        "timeout -s KILL 60 " + quoted(MOLVERIK_BINARY));
             std::string expected;
             for (const char* exe : {"MOLVERIK.EXE", "ZOPPA_#1.EXE", "ZOPPA_#2.EXE"}) {
                 expected += std::string("molverik: ") + (std::string(exe) == name ? "cannot open " : "no picture found in ") +
@@ -99,7 +194,7 @@ struct MeasuredRun {
     long peak_kib = -1;
 };
 
-MeasuredRun run_program_measured(const std::filesystem::path& dir) {
+MeasuredRun run_program_measured(const Player& player) {
     MeasuredRun run;
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return run;
@@ -110,7 +205,9 @@ MeasuredRun run_program_measured(const std::filesystem::path& dir) {
         close(pipe_fds[1]);
         const int null_fd = open("/dev/null", O_WRONLY);
         if (null_fd >= 0) dup2(null_fd, 1);
-        if (chdir(dir.c_str()) != 0) _exit(127);
+        if (chdir(player.home.c_str()) != 0) _exit(127);
+        setenv("HOME", player.home.c_str(), 1);
+        setenv("XDG_DATA_HOME", player.data_home.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         execl(MOLVERIK_BINARY, MOLVERIK_BINARY, static_cast<char*>(nullptr));
@@ -133,22 +230,23 @@ MeasuredRun run_program_measured(const std::filesystem::path& dir) {
 // input byte) or too large to be DOS programs at all fail with the ordinary
 // messages, and none of them takes the machine's memory.
 TEST(Program, CraftedExecutablesFailWithoutTakingMemory) {
-    testing::TempDir dir;
+    Player player;
+    const testing::TempDir& dir = player.root;
     // Made in a child of their own: a child's peak counts what it shares with
     // this process when forked, so the large buffers must never live here.
     const pid_t maker = fork();
     ASSERT_GE(maker, 0);
     if (maker == 0) {
-        dir.write("MOLVERIK.EXE", tools::pklite_runaway_file(std::size_t{64} << 20));
-        dir.write("ZOPPA_#1.EXE", tools::pklite_runaway_file(std::size_t{1} << 20));
-        dir.write("ZOPPA_#2.EXE", tools::pklite_runaway_file(3000000));
-        dir.write("SAVELMA.QRD", "");
+        dir.write("home/MOLVERIK.EXE", tools::pklite_runaway_file(std::size_t{64} << 20));
+        dir.write("home/ZOPPA_#1.EXE", tools::pklite_runaway_file(std::size_t{1} << 20));
+        dir.write("home/ZOPPA_#2.EXE", tools::pklite_runaway_file(3000000));
+        dir.write("home/SAVELMA.QRD", "");
         _exit(0);
     }
     int made = -1;
     ASSERT_EQ(waitpid(maker, &made, 0), maker);
     ASSERT_TRUE(WIFEXITED(made) && WEXITSTATUS(made) == 0);
-    const MeasuredRun run = run_program_measured(dir.path());
+    const MeasuredRun run = run_program_measured(player);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "molverik: cannot open MOLVERIK.EXE\n"

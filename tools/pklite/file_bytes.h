@@ -1,4 +1,4 @@
-// Whole files in and out of memory for the pack-exe and unpack-exe commands.
+// Whole files in and out of memory for our commands (pack-exe, unpack-exe, make-icon).
 #pragma once
 
 #include <cstdint>
