@@ -14,7 +14,10 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-test
 cd build-test
 ctest --output-on-failure -j2 --timeout 600
+cd ..
 
 # The Windows program: cross-built, its tests under Wine, the zip played.
-cd ..
 tests/windows/run.sh "$PWD/build-test/tests/e2e/game-e2e-check"
+
+# The browser build, played in Debian's Chromium.
+tests/web/run.sh build-test

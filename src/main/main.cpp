@@ -10,6 +10,7 @@
 #include "game/game_flow.h"
 #include "main/game_dir.h"
 #include "main/platform_start.h"
+#include "main/start_error.h"
 #include "main/usage.h"
 #include "pc/display.h"
 
@@ -31,13 +32,12 @@ int main(int argc, char** argv) {
     if (base_path != nullptr) SDL_free(base_path);
     if (!found) {
         std::fprintf(stderr, "%s\n", not_found.c_str());
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", not_found.c_str(), nullptr);
+        show_start_error(not_found.c_str());
         return 1;
     }
     if (found == game_standin_installed) keep_standin_scores(player_dir);
     if (!load_pictures()) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "MOLVERIK", "Could not read the pictures from the original EXE files.",
-                                 nullptr);
+        show_start_error("Could not read the pictures from the original EXE files.");
         return 1;
     }
     if (!display_open("MOLVERIK")) return 1;  // the reason is already on stderr

@@ -8,6 +8,7 @@
 namespace molverik {
 
 std::uint32_t audio_device_id = 0;
+std::uint64_t mixed_frames = 0;
 
 namespace {
 
@@ -18,6 +19,7 @@ void* mix_user = nullptr;
 // 16-bit frames whatever the hardware takes.
 void audio_callback(void* /*sdl_user*/, Uint8* stream, int len) {
     mix_function(reinterpret_cast<std::int16_t*>(stream), len / 2, mix_user);
+    mixed_frames += static_cast<std::uint64_t>(len / 2);
 }
 
 }  // namespace

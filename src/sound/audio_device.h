@@ -8,6 +8,9 @@ namespace molverik {
 using MixFunction = void (*)(std::int16_t* out, int count, void* user);
 
 extern std::uint32_t audio_device_id;  // 0 while no device is open
+// Frames handed to the device since start; written by the audio callback, so
+// read it under audio_lock. A browser page reads it to see the sound play.
+extern std::uint64_t mixed_frames;
 
 // Open the default device, mono signed 16-bit at freq, 512 frames a buffer;
 // returns the obtained rate, or 0 (with a message on stderr).

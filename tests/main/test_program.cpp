@@ -168,14 +168,13 @@ TEST(Program, SpecialFilesInThePlaceOfTheExecutablesAreUnreadable) {
     };
     for (const char* name : {"MOLVERIK.EXE", "ZOPPA_#1.EXE", "ZOPPA_#2.EXE"}) {
         for (const Kind& kind : kinds) {
-            testing::TempDir dir;
+            Player player;
             for (const char* other : {"MOLVERIK.EXE", "ZOPPA_#1.EXE", "ZOPPA_#2.EXE", "SAVELMA.QRD"}) {
-                if (std::string(other) != name) dir.write(other, "");
+                if (std::string(other) != name) put_files(player.home, {other});
             }
-            ASSERT_EQ(std::system(("sh -c '" + std::string(kind.make) + "' - " + testing::quoted(dir.path() / name)).c_str()), 0);
-            const CommandRun run = testing::run_command(
-                "cd " + testing::quoted(dir.path()) + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 60 " +
-                testing::quoted(MOLVERIK_BINARY));
+            ASSERT_EQ(std::system(("sh -c '" + std::string(kind.make) + "' - " + quoted(player.home / name)).c_str()), 0);
+            const CommandRun run = testing::run_command("cd " + quoted(player.home) + " && " + player.env() +
+                                                        "timeout -s KILL 60 " + quoted(MOLVERIK_BINARY));
             std::string expected;
             for (const char* exe : {"MOLVERIK.EXE", "ZOPPA_#1.EXE", "ZOPPA_#2.EXE"}) {
                 expected += std::string("molverik: ") + (std::string(exe) == name ? "cannot open " : "no picture found in ") +
@@ -195,7 +194,7 @@ struct MeasuredRun {
     long peak_kib = -1;
 };
 
-MeasuredRun run_program_measured(const std::filesystem::path& dir) {
+MeasuredRun run_program_measured(const Player& player) {
     MeasuredRun run;
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return run;
@@ -206,7 +205,9 @@ MeasuredRun run_program_measured(const std::filesystem::path& dir) {
         close(pipe_fds[1]);
         const int null_fd = open("/dev/null", O_WRONLY);
         if (null_fd >= 0) dup2(null_fd, 1);
-        if (chdir(dir.c_str()) != 0) _exit(127);
+        if (chdir(player.home.c_str()) != 0) _exit(127);
+        setenv("HOME", player.home.c_str(), 1);
+        setenv("XDG_DATA_HOME", player.data_home.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         execl(MOLVERIK_BINARY, MOLVERIK_BINARY, static_cast<char*>(nullptr));
@@ -229,22 +230,23 @@ MeasuredRun run_program_measured(const std::filesystem::path& dir) {
 // input byte) or too large to be DOS programs at all fail with the ordinary
 // messages, and none of them takes the machine's memory.
 TEST(Program, CraftedExecutablesFailWithoutTakingMemory) {
-    testing::TempDir dir;
+    Player player;
+    const testing::TempDir& dir = player.root;
     // Made in a child of their own: a child's peak counts what it shares with
     // this process when forked, so the large buffers must never live here.
     const pid_t maker = fork();
     ASSERT_GE(maker, 0);
     if (maker == 0) {
-        dir.write("MOLVERIK.EXE", tools::pklite_runaway_file(std::size_t{64} << 20));
-        dir.write("ZOPPA_#1.EXE", tools::pklite_runaway_file(std::size_t{1} << 20));
-        dir.write("ZOPPA_#2.EXE", tools::pklite_runaway_file(3000000));
-        dir.write("SAVELMA.QRD", "");
+        dir.write("home/MOLVERIK.EXE", tools::pklite_runaway_file(std::size_t{64} << 20));
+        dir.write("home/ZOPPA_#1.EXE", tools::pklite_runaway_file(std::size_t{1} << 20));
+        dir.write("home/ZOPPA_#2.EXE", tools::pklite_runaway_file(3000000));
+        dir.write("home/SAVELMA.QRD", "");
         _exit(0);
     }
     int made = -1;
     ASSERT_EQ(waitpid(maker, &made, 0), maker);
     ASSERT_TRUE(WIFEXITED(made) && WEXITSTATUS(made) == 0);
-    const MeasuredRun run = run_program_measured(dir.path());
+    const MeasuredRun run = run_program_measured(player);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "molverik: cannot open MOLVERIK.EXE\n"

@@ -86,6 +86,7 @@ TEST(SoundDevice, DiskDriverRecordsModuleAndSpeech) {
 
     // As the game does: the device first, then music and speech, started
     // together under the lock while the device already plays silence.
+    const std::uint64_t frames_before = mixed_frames;
     ASSERT_EQ(audio_open(22000), 1);
     EXPECT_NE(audio_device_id, 0u);
     EXPECT_EQ(audio_device_rate, 22095);
@@ -107,6 +108,8 @@ TEST(SoundDevice, DiskDriverRecordsModuleAndSpeech) {
 
     const std::vector<std::uint8_t> bytes = read_file(raw);
     ASSERT_GE(bytes.size(), wanted);
+    // The count a browser page reads is every frame the device was given.
+    EXPECT_EQ(mixed_frames - frames_before, bytes.size() / 2);
     std::vector<std::int16_t> recorded(bytes.size() / 2);
     for (std::size_t i = 0; i < recorded.size(); ++i) {
         recorded[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));

@@ -1,0 +1,92 @@
+// The player's own files in Chromium: a folder without the game gets the program's message on the page; a stand-in set on disk, picked as a folder with its names in lower case, plays with its own high-score table, and is offered again after the game.
+// Usage: node pick_test.mjs SITE_DIR GAME_E2E_CHECK
+import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { Buffer } from 'node:buffer';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { colour, fail, poll, titleMenu, withSite } from './browser.mjs';
+
+const [site, checker] = process.argv.slice(2);
+if (!site || !checker) fail('usage: node pick_test.mjs SITE_DIR GAME_E2E_CHECK');
+
+// Two folders on disk: the stand-in set under lower-case names, and one that
+// holds only the music and a file that is no part of the game.
+const work = mkdtempSync(join(tmpdir(), 'molverik-pick-'));
+const mine = join(work, 'peli');
+const wrong = join(work, 'vaara');
+mkdirSync(mine);
+mkdirSync(wrong);
+for (const name of readdirSync(join(site, 'standin'))) {
+  if (name !== 'files.json') copyFileSync(join(site, 'standin', name), join(mine, name.toLowerCase()));
+}
+// The set's own table, whose names are rows of full blocks (code page 437
+// byte 219): in light blue they cover far more of the screen than any name
+// of the built-in table can.
+const blocks = '\xdb'.repeat(20);
+writeFileSync(join(mine, 'hiscore.qrd'), Buffer.from(
+  [600, 500, 400, 300, 200, 100].map((score) => `${blocks}\r\n${score}\r\n`).join(''), 'latin1'));
+copyFileSync(join(mine, 'savelma.qrd'), join(wrong, 'SAVELMA.QRD'));
+writeFileSync(join(wrong, 'muistio.txt'), 'ei peli\n');
+
+try {
+  await withSite(site, checker, async ({ page, screen }) => {
+    // The start screen once the program has run `runs` times and ended.
+    const startScreen = (runs) => () => page.evaluate((n) => {
+      const status = window.molverikPage;
+      return status.runs === n && status.state === 'start' && !document.getElementById('start').hidden;
+    }, runs);
+    const pickFolder = async (dir) => {
+      const input = await page.$('#folder-input');
+      await input.uploadFile(dir);
+    };
+
+    if (await page.$eval('#continue-mine', (node) => !node.hidden)) fail('a fresh browser offers files to continue with');
+
+    // The wrong folder: the program's own message where the desktop shows a
+    // message box, the files that are missing, and the start screen again.
+    await pickFolder(wrong);
+    await poll(30, 'the start screen with the message', startScreen(1));
+    const message = await page.$eval('#message', (node) => (node.hidden ? '' : node.textContent));
+    if (!message.includes('Original MOLVERIK game files not found.')) fail(`the message is "${message}"`);
+    const missing = await page.$eval('#message-missing', (node) => node.textContent);
+    if (!missing.endsWith('Missing: MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE')) fail(`the page says "${missing}"`);
+    if (await page.$eval('#continue-mine', (node) => !node.hidden)) fail('files without the game were remembered');
+    console.log('a folder without the game: the message on the page');
+
+    // The stand-in set as the player's own files.
+    await pickFolder(mine);
+    await poll(60, 'the intro of the picked set', () => screen.picture(join(mine, 'zoppa_#1.exe'), 0.97));
+    console.log(`intro of the picked set: ${screen.lastSeen}`);
+    if (await page.$eval('#message', (node) => !node.hidden)) fail('the old message still shows');
+    await page.keyboard.press('Space');
+    await poll(30, 'the title menu', () => screen.colours(...titleMenu));
+    // "3": the table that came with the set.
+    await page.keyboard.press('3');
+    await poll(20, 'the set\'s own table', () => screen.colours(`${colour.lightBlue}:15000`, `${colour.magenta}:-50`));
+    await page.keyboard.press('Space');
+    await poll(20, 'the title menu after the table', () => screen.colours(...titleMenu));
+    await page.keyboard.press('q');
+    await poll(20, 'the farewell', () => screen.colours(`${colour.lightGrey}:300`));
+    await poll(30, 'the start screen after the farewell', startScreen(2));
+
+    // Remembered: "Continue with my game files" plays them again; "Forget my
+    // files" takes the offer away.
+    await poll(10, 'the offer to continue', () => page.$eval('#continue-mine', (node) => !node.hidden));
+    await page.reload({ waitUntil: 'load' });
+    await poll(10, 'the offer to continue after a reload', () => page.$eval('#continue-mine', (node) => !node.hidden));
+    await page.click('#continue-mine');
+    await poll(60, 'the intro of the remembered set', () => screen.picture(join(mine, 'zoppa_#1.exe'), 0.97));
+    console.log('continued with the remembered files');
+    await page.keyboard.press('Space');
+    await poll(30, 'the title menu', () => screen.colours(...titleMenu));
+    await page.keyboard.press('q');
+    await poll(40, 'the start screen after the farewell', startScreen(1));
+    await page.click('#forget-mine');
+    await poll(10, 'the offer gone', () => page.$eval('#continue-mine', (node) => node.hidden));
+    await page.reload({ waitUntil: 'load' });
+    if (await page.$eval('#continue-mine', (node) => !node.hidden)) fail('forgotten files are offered after a reload');
+    console.log('forgotten');
+  });
+} finally {
+  rmSync(work, { recursive: true, force: true });
+}
