@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace molverik {
 
@@ -23,6 +24,10 @@ constexpr int max_link_depth = 40;  // as the kernel's own limit on a chain of l
 constexpr const char temp_tag[] = ".molverik-";
 
 enum class Outcome { replaced, not_possible, failed };
+
+// The most of an old file kept in memory to put back after a failed rewrite:
+// a table of any use is far smaller.
+constexpr off_t restore_limit = off_t{1} << 20;
 
 std::string dir_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -130,11 +135,23 @@ Outcome write_beside(const std::string& target, std::span<const std::uint8_t> by
 }
 
 // As the DOS game wrote: over the old bytes. Written first and cut after, so
-// the file is never seen empty.
+// the file is never seen empty. A write that fails part way (a full disk)
+// puts the old bytes back where the file could be read, as a failed save
+// must leave the old file as it was.
 bool rewrite_in_place(int fd, std::span<const std::uint8_t> bytes) {
-    if (!write_all(fd, bytes) || ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return false;
-    fsync(fd);
-    return true;
+    std::vector<std::uint8_t> old_bytes;
+    struct stat info {};
+    bool can_restore = fstat(fd, &info) == 0 && info.st_size >= 0 && info.st_size <= restore_limit;
+    if (can_restore) {
+        old_bytes.resize(static_cast<std::size_t>(info.st_size));
+        can_restore = pread(fd, old_bytes.data(), old_bytes.size(), 0) == static_cast<ssize_t>(old_bytes.size());
+    }
+    if (write_all(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0) {
+        fsync(fd);
+        return true;
+    }
+    if (can_restore && write_all(fd, old_bytes)) ftruncate(fd, static_cast<off_t>(old_bytes.size()));
+    return false;
 }
 
 }  // namespace
@@ -145,7 +162,9 @@ bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
     // Opening the old file for writing is the DOS game's own test of whether
     // the entry can be kept; the descriptor also serves a rewrite in place.
     // Without waiting: a FIFO with no reader fails here instead of blocking.
-    int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // For reading too where allowed, to keep the old bytes for a rewrite.
+    int fd = open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 && errno == EACCES) fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd >= 0) {
         struct stat old {};
         if (fstat(fd, &old) != 0 || !S_ISREG(old.st_mode)) {

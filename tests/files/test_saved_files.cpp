@@ -1,6 +1,7 @@
 // Saving the high-score table where players share it, and a save killed part way through.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -216,6 +217,26 @@ TEST_F(SharedTable, HardLinkedTable) {
         expect_kept(table, {alice.uid, games, 0640}, std::to_string(player->uid));
         EXPECT_EQ(entry_names(dir), (std::vector<std::string>{"hiscore.qrd", "scores.bak"}));
     }
+}
+
+// A rewrite in place that fails part way, as on a full disk, puts the old
+// table back: a failed save leaves the file as it was.
+TEST_F(SharedTable, ARewriteInPlaceThatFailsPartWayKeepsTheOldTable) {
+    const fs::path dir = make_dir("shared", 01777, 0, 0);
+    const fs::path table = make_table(dir / "hiscore.qrd", 0666, alice.uid, alice.gid);
+    const int saved = run_in_child(
+        [&] {
+            // Room for 20 bytes only: the first bytes land, the rest fail.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{20, 20};
+            setrlimit(RLIMIT_FSIZE, &small);
+            set_save_dir(dir.c_str());
+            return save_data_file("hiscore.qrd", text(std::string(100, 'n') + "\r\n")) ? 0 : 1;
+        },
+        30, &bob);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(read_file(table), text("old table\r\n"));
+    expect_kept(table, {alice.uid, alice.gid, 0666}, "kept");
 }
 
 // A player who may not write the file loses the entry, even where the
