@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
 # Makes the release packages in packages/: ./package.sh [linux] [windows] [web]
-# (all three when none is named).
+# (all three when none is named), and packages/SHA256SUMS for what it made.
+# ./package.sh --verify-reproducible [KIND...] builds the packages of this
+# commit from scratch in two clones at different paths, one after the other,
+# and checks that they come out the same byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")"
+root=$PWD
+
+usage() { echo "usage: $0 [--verify-reproducible] [linux] [windows] [web]" >&2; exit 2; }
+
+verify=0
+[[ ${1:-} == --verify-reproducible ]] && { verify=1; shift; }
 kinds=("$@")
 ((${#kinds[@]})) || kinds=(linux windows web)
 for kind in "${kinds[@]}"; do
-  case $kind in
-    linux | windows | web) "tools/package/$kind.sh" ;;
-    *) echo "usage: $0 [linux] [windows] [web]" >&2; exit 2 ;;
-  esac
+  [[ $kind == linux || $kind == windows || $kind == web ]] || usage
 done
+
+if ((verify)); then
+  exec tools/package/verify-reproducible.sh "${kinds[@]}"
+fi
+
+made=()
+for kind in "${kinds[@]}"; do
+  made+=("$("tools/package/$kind.sh")")
+done
+# Names relative to packages/, so that `sha256sum -c SHA256SUMS` works there.
+(cd packages && for path in "${made[@]}"; do sha256sum "${path##*/}"; done) >packages/SHA256SUMS.new
+mv packages/SHA256SUMS.new packages/SHA256SUMS
+printf '%s\n' "${made[@]}"

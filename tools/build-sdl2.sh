@@ -16,7 +16,10 @@ cache=${MOLVERIK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/molverik}
 deb_version=$(dpkg-query -W -f='${Version}' libsdl2-dev)  # e.g. 2.26.5+dfsg-1
 version=${deb_version%%+*}
 version=${version%%-*}
-prefix=$cache/sdl2-$version-$target
+# Raised whenever the way SDL is built changes, so that every machine builds
+# it again rather than keep a library made the old way.
+recipe=2
+prefix=$cache/sdl2-$version-$target-r$recipe
 [[ -f $prefix/.built ]] && { echo "$prefix"; exit 0; }
 
 mkdir -p "$cache"
@@ -47,16 +50,20 @@ fi
 echo "Building SDL2 $version for $target into $prefix (once per machine)" >&2
 build=$cache/sdl2-$version-$target-build
 rm -rf "$build" "$prefix"
+# The same library from any cache folder: no build path in what ships.
+cflags="-ffile-prefix-map=$cache/="
 case $target in
   windows)
+    # No link time in the DLL's header, so that packages can be rebuilt bit for bit.
     cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_C_FLAGS="$cflags" \
+      -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp \
       -DSDL_TEST=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >&2
     ;;
   web)
     # Debian's emcc finds Debian's JavaScript modules only through NODE_PATH.
     export NODE_PATH=/usr/share/nodejs
-    emcmake cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    emcmake cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$cflags" \
       -DSDL_SHARED=OFF -DSDL_TEST=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >&2
     ;;
 esac

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-umask 022
+source tools/package/common.sh
 # Built as Debian builds it, whatever compiler the caller chose for its own builds.
 export CC=gcc CXX=g++
 
@@ -21,7 +21,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFI
   -DCMAKE_INSTALL_BINDIR=games -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$build" -j2 >&2
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(package_version "$build")
 arch=$(dpkg --print-architecture)
 stage=$build/stage
 rm -rf "$stage"
@@ -29,15 +29,13 @@ DESTDIR=$stage cmake --install "$build" >/dev/null
 # As Debian's own packages are stripped: no symbols, no compiler notes.
 strip --remove-section=.comment --remove-section=.note --strip-unneeded "$stage/usr/games/molverik"
 
-# Debian's own places: compressed manual page, copyright and changelog.
+# Debian's own places: compressed manual page, copyright, and the changelog
+# that the build wrote from CHANGELOG.md.
 gzip -9n "$stage/usr/share/man/man6/molverik.6"
 doc=$stage/usr/share/doc/molverik
 mkdir -p "$doc"
 cp dist/debian/copyright "$doc/copyright"
-date=$(date -u -R -d "@${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}")
-maintainer=$(sed -n 's/^Maintainer: //p' dist/debian/control)
-printf 'molverik (%s) unstable; urgency=medium\n\n  * Release %s.\n\n -- %s  %s\n' \
-  "$version" "$version" "$maintainer" "$date" | gzip -9n >"$doc/changelog.gz"
+gzip -9n <"$build/dist/debian/changelog" >"$doc/changelog.gz"
 
 # dpkg-shlibdeps reads the package names from a debian/control of its own.
 shlibs=$(mktemp -d)
@@ -48,14 +46,19 @@ depends=$(cd "$shlibs" && dpkg-shlibdeps -O -e"$stage/usr/games/molverik" 2>/dev
 [[ -n $depends ]] || { echo "dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 
 mkdir -p "$stage/DEBIAN"
+# Installed-Size as dpkg-gencontrol counts it: a KiB for each started KiB
+# of a file and one for each folder or link, whatever file system this is.
+installed_kib=$(cd "$stage" && find usr \( -type f -printf '%s\n' \) -o \( ! -type f -printf '1024\n' \) |
+  awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }')
 {
   sed "s/@VERSION@/$version/; s/@ARCH@/$arch/; s/@DEPENDS@/$depends/" dist/debian/control
-  echo "Installed-Size: $(du -sk --exclude=DEBIAN "$stage" | cut -f1)"
+  echo "Installed-Size: $installed_kib"
 } >"$stage/DEBIAN/control"
 (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$stage/DEBIAN/md5sums"
-chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
+normalize_tree "$stage"
 
 mkdir -p packages
 deb=$root/packages/molverik_${version}_${arch}.deb
+# dpkg-deb takes SOURCE_DATE_EPOCH for the archive's own times and sorts the members.
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" >&2
 echo "$deb"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Writes packages/molverik-web.zip: one folder, molverik-web/, that any static
-# web server can serve as it is (the page, the program, the stand-in set).
+# Writes packages/molverik-VERSION-web.zip: one folder, molverik-web/, that any
+# static web server can serve as it is (the page, the program, the stand-in
+# set), with the licences of what it holds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tools/package/common.sh"
 site=$("$root/tools/build-web.sh")
-"$root/tools/install-packages.sh" zip
+"$root/tools/install-packages.sh" zip >&2
+sdl=$("$root/tools/build-sdl2.sh" web)
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -19,7 +22,12 @@ the browser: the stand-in set is in standin/, the player's own game files are
 read from their disk and never leave the browser, and the high scores are
 kept in the browser's storage for this site.
 TXT
+licenses=$stage/molverik-web/licenses
+mkdir -p "$licenses"
+cp "$root/LICENSE" "$licenses/molverik.txt"
+cp "$sdl/share/licenses/SDL2/LICENSE.txt" "$licenses/SDL2.txt"
+cp /usr/share/doc/emscripten/copyright "$licenses/emscripten.txt"
 mkdir -p "$root/packages"
-rm -f "$root/packages/molverik-web.zip"
-(cd "$stage" && zip -qr -X "$root/packages/molverik-web.zip" molverik-web)
-echo "$root/packages/molverik-web.zip"
+zip_file=$root/packages/molverik-$(package_version "$root/build-web")-web.zip
+reproducible_zip "$zip_file" "$stage" molverik-web
+echo "$zip_file"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows package: packages/molverik-windows-x64.zip, one folder molverik/
+# The Windows package: packages/molverik-VERSION-windows-x64.zip, one folder molverik/
 # with molverik-sdl.exe, SDL2.dll, the stand-in set in data/, README.txt and
 # the licences of what is shipped. Cross-built with MinGW-w64 in
 # build-windows/; the stand-in set and the icon are made by our tools built
@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+source tools/package/common.sh
 stage_only=0
 [[ ${1:-} == --stage-only ]] && stage_only=1
 
@@ -43,6 +44,7 @@ build/tools/standin/make-standin-data "$stage/data" >&2
 # Windows' own editors want CR LF.
 crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
 crlf dist/windows/README.txt "$stage/README.txt"
+crlf LICENSE "$stage/licenses/molverik.txt"
 crlf "$sdl/share/licenses/SDL2/LICENSE.txt" "$stage/licenses/SDL2.txt"
 crlf /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-runtime.txt"
 
@@ -51,7 +53,6 @@ if ((stage_only)); then
   exit 0
 fi
 mkdir -p packages
-zip_file=$root/packages/molverik-windows-x64.zip
-rm -f "$zip_file"
-(cd "$stage/.." && zip -q -r -X "$zip_file" molverik)
+zip_file=$root/packages/molverik-$(package_version build-windows)-windows-x64.zip
+reproducible_zip "$zip_file" "$stage/.." molverik
 echo "$zip_file"
