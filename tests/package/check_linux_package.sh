@@ -60,9 +60,25 @@ grep -qx 'Icon=molverik' "$root/usr/share/applications/molverik.desktop" || fail
 metainfo=$root/usr/share/metainfo/io.github.molverik.molverik.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 for tag in '<name>' '<summary>' '<description>' '<content_rating type="oars-1.1"' \
-  '<launchable type="desktop-id">molverik.desktop</launchable>' "<release version=\"$version\""; do
+  '<launchable type="desktop-id">molverik.desktop</launchable>' "<release version=\"$version\"" \
+  '<project_license>MIT</project_license>'; do
   grep -qF "$tag" "$metainfo" || fail "the metainfo lacks $tag"
 done
+# The same entry as it will be once the project has a home for its
+# screenshots: valid too, and naming only pictures that docs/ holds.
+with_home=$source_dir/build-deb/dist/with-home/io.github.molverik.molverik.metainfo.xml
+appstreamcli validate --no-net "$with_home" || fail "appstreamcli validate, with the screenshots"
+for image in $(sed -n 's|.*<image[^>]*>.*/docs/\([^<]*\)</image>.*|\1|p' "$with_home"); do
+  [[ -f $source_dir/docs/$image ]] || fail "the metainfo names docs/$image, which is not there"
+done
+[[ $(grep -c '<screenshot ' "$with_home") -ge 2 ]] || fail "the metainfo names fewer than two screenshots"
+
+# Our licence and the changelog, as Debian wants them.
+doc=$root/usr/share/doc/molverik
+cmp -s "$doc/copyright" "$source_dir/dist/debian/copyright" || fail "the package's copyright is not dist/debian/copyright"
+grep -qx 'License: Expat' "$doc/copyright" || fail "the copyright file does not give the Expat (MIT) licence"
+zcat "$doc/changelog.gz" | head -1 | grep -qx "molverik ($version) unstable; urgency=medium" ||
+  fail "the changelog does not begin with version $version"
 
 # apt accepts the package and can satisfy its Depends (simulated: nothing is
 # installed into this machine).
@@ -73,4 +89,31 @@ lintian --allow-root "$deb" >"$work/lintian" 2>&1 || true
 echo "--- lintian:"
 cat "$work/lintian"
 ! grep -q '^E: ' "$work/lintian" || fail "lintian reports errors"
+# lintian checks the machine-readable copyright file against a source
+# package only: a minimal one of this tree, with dist/debian/copyright. Every
+# tag about copyright and licences, to the pedantic ones, fails, but one:
+# the paragraphs of the Windows and browser zips name paths inside those
+# zips (molverik/, molverik-web/), which no source file matches.
+source_pkg=$work/source/molverik-$version
+mkdir -p "$source_pkg/debian/source"
+(cd "$source_dir" && git ls-files -z 2>/dev/null || find . -path ./.git -prune -o -type f -print0) |
+  (cd "$source_dir" && xargs -0 cp --parents -t "$source_pkg" 2>/dev/null) || true
+cp "$source_dir/dist/debian/copyright" "$source_pkg/debian/copyright"
+cp "$source_dir/build-deb/dist/debian/changelog" "$source_pkg/debian/changelog"
+echo '3.0 (native)' >"$source_pkg/debian/source/format"
+printf '#!/usr/bin/make -f\n%%:\n\tdh $@\n' >"$source_pkg/debian/rules"
+chmod +x "$source_pkg/debian/rules"
+{
+  sed -n 's/^Maintainer: .*/Source: molverik\nSection: games\nPriority: optional\n&/p' "$source_dir/dist/debian/control"
+  printf 'Build-Depends: debhelper-compat (= 13)\nStandards-Version: 4.6.2\n\n'
+  sed '/^Version:/d; s/@ARCH@/any/; s/@DEPENDS@/${shlibs:Depends}, ${misc:Depends}/' "$source_dir/dist/debian/control"
+} >"$source_pkg/debian/control"
+(cd "$work/source" && dpkg-source -b "molverik-$version" >/dev/null 2>&1) || fail "dpkg-source cannot build the source package"
+lintian --allow-root -I -E --pedantic "$work/source/molverik_$version.dsc" >"$work/lintian-source" 2>&1 || true
+grep -Ei '^[EWIPX]: [^ ]+ source: [^ ]*(copyright|licen[cs]e|dep5|file-pattern)' "$work/lintian-source" |
+  grep -Ev ' superfluous-file-pattern molverik(-web)?/' >"$work/copyright-tags" || true
+echo "--- lintian on the copyright file:"
+cat "$work/copyright-tags"
+[[ -s $work/lintian-source ]] || fail "lintian said nothing of the source package"
+[[ ! -s $work/copyright-tags ]] || fail "lintian's copyright checks"
 echo "package checked"
