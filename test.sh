@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 tools/install-packages.sh build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsdl2-dev libgtest-dev libbenchmark-dev libstb-dev \
   xvfb xauth xdotool x11-utils imagemagick openbox espeak-ng sox \
-  dpkg-dev lintian desktop-file-utils appstream
+  dpkg-dev lintian desktop-file-utils appstream unzip diffoscope-minimal
 
 export CC=clang CXX=clang++
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -21,3 +21,7 @@ tests/windows/run.sh "$PWD/build-test/tests/e2e/game-e2e-check"
 
 # The browser build, played in Debian's Chromium.
 tests/web/run.sh build-test
+
+# Each package made again from the same objects, byte for byte; the version
+# and licences each one carries; SHA256SUMS.
+tests/package/release_check.sh
