@@ -28,8 +28,7 @@ site=$root/build-web/site
 mkdir -p "$site"
 cp web/index.html web/style.css web/page.js build-web/src/web/molverik.js build-web/src/web/molverik.wasm "$site/"
 # The start screen names the version, from the top CMakeLists.txt.
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-web/CMakeCache.txt)
-sed -i "s/@MOLVERIK_VERSION@/$version/g" "$site/index.html"
+sed -i "s/@MOLVERIK_VERSION@/$(tools/version.sh)/g" "$site/index.html"
 
 # The stand-in set: made once, again only when the generator has been rebuilt
 # since; files.json tells the page what to fetch.

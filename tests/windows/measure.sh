@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-zip=$root/packages/molverik-windows-x64.zip pacing=$root/build-windows/tools/frame_pacing/frame-pacing.exe
+zip=$root/packages/molverik-$(tools/version.sh)-windows-x64.zip pacing=$root/build-windows/tools/frame_pacing/frame-pacing.exe
 check=$(realpath -m "${1:-build-test/tests/e2e/game-e2e-check}") shots=$(mktemp -d) standin=''
 [[ -f $zip && -x $check ]] || { echo "build first: ./package.sh windows, and $check" >&2; exit 2; }
 cmake --build build-windows --target frame-pacing >/dev/null

@@ -16,11 +16,8 @@ export SOURCE_DATE_EPOCH
 export TZ=UTC LC_ALL=C
 umask 022
 
-# package_version BUILD_DIR: the version a configured build took from the top
-# CMakeLists.txt, the one place it is written.
-package_version() {
-  sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"
-}
+# The version, from the one place it is written.
+package_version() { "$root/tools/version.sh"; }
 
 # normalize_tree DIR: what an archive records of the files beside their bytes
 # made the same everywhere: 0755 for folders and programs, 0644 for the rest,

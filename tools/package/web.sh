@@ -28,6 +28,6 @@ cp "$root/LICENSE" "$licenses/molverik.txt"
 cp "$sdl/share/licenses/SDL2/LICENSE.txt" "$licenses/SDL2.txt"
 cp /usr/share/doc/emscripten/copyright "$licenses/emscripten.txt"
 mkdir -p "$root/packages"
-zip_file=$root/packages/molverik-$(package_version "$root/build-web")-web.zip
+zip_file=$root/packages/molverik-$(package_version)-web.zip
 reproducible_zip "$zip_file" "$stage" molverik-web
 echo "$zip_file"

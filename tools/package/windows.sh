@@ -53,6 +53,6 @@ if ((stage_only)); then
   exit 0
 fi
 mkdir -p packages
-zip_file=$root/packages/molverik-$(package_version build-windows)-windows-x64.zip
+zip_file=$root/packages/molverik-$(package_version)-windows-x64.zip
 reproducible_zip "$zip_file" "$stage/.." molverik
 echo "$zip_file"
