@@ -32,7 +32,7 @@ grep -Eq '^Subsystem\s+0+2\s' <<<"$headers" || fail "molverik-sdl.exe is not a G
 # Version information names the program; an icon group and the manifest are there.
 grep -qx 'molverik-sdl.exe' <(strings -el "$program") || fail "no version information naming molverik-sdl.exe"
 version=$("$(dirname "$0")/../../tools/version.sh")
-grep -qx "$version" <(strings -el "$program") || fail "the version information does not give version $version"
+grep -qx "$version" <(strings -el -n 1 "$program") || fail "the version information does not give version $version"
 resources=$(x86_64-w64-mingw32-windres -i "$program" -O rc 2>/dev/null || true)
 grep -q 'ICON' <<<"$resources" || fail "no icon in molverik-sdl.exe"
 grep -q 'activeCodePage' <<<"$resources" || fail "no manifest with the UTF-8 code page"
