@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The release checks of ./test.sh, on whatever each package holds:
+# - the cheap half of reproducibility: each package made a second time from
+#   the same compiled objects, every program and library linked and archived
+#   again, must come out byte for byte the same (this catches time stamps in
+#   archives and links, member order, owners and modes; the full check from
+#   two clones is ./package.sh --verify-reproducible);
+# - the version in each package's name, and in the page's start screen;
+# - our licence and those of the bundled parts in each zip;
+# - packages/SHA256SUMS verifying the packages it names.
+# Usage: tests/package/release_check.sh [KIND...]   (linux windows web)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+kinds=("$@")
+((${#kinds[@]})) || kinds=(linux windows web)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+
+version=$(tools/version.sh)
+
+declare -A build_dir=([linux]=build-deb [windows]=build-windows [web]=build-web)
+declare -A expected_name=([linux]="molverik_${version}_$(dpkg --print-architecture).deb"
+  [windows]="molverik-${version}-windows-x64.zip" [web]="molverik-${version}-web.zip")
+
+# relink DIR: removes every program and library that DIR's build links or
+# archives, so that the next build makes them again from the same objects.
+relink() {
+  ninja -C "$1" -t targets all | sed -n 's/: \(C\|CXX\)_\(EXECUTABLE\|STATIC_LIBRARY\|SHARED_LIBRARY\|MODULE\)_LINKER_.*//p' |
+    (cd "$1" && xargs -r rm -f)
+}
+
+# zip_holds ZIP NAME: the zip has a member NAME. (grep reads to the end: an
+# early exit would fail the pipe.)
+zip_holds() { unzip -Z1 "$1" | grep -xF "$2" >/dev/null; }
+
+for kind in "${kinds[@]}"; do
+  echo "== $kind"
+  first=$(./package.sh "$kind")
+  [[ ${first##*/} == "${expected_name[$kind]}" ]] || fail "the $kind package is ${first##*/}, not ${expected_name[$kind]}"
+  (cd packages && sha256sum --quiet -c SHA256SUMS) || fail "packages/SHA256SUMS does not verify"
+  cp "$first" "$work/first"
+
+  relink "${build_dir[$kind]}"
+  sleep 1  # a second later: any time taken from the clock would show
+  second=$(./package.sh "$kind")
+  if cmp "$work/first" "$second"; then
+    echo "made twice, the same: $(sha256sum "$second" | cut -d' ' -f1)  ${second##*/}"
+  else
+    fail "the $kind package differs when made again from the same objects"
+    command -v diffoscope >/dev/null && diffoscope --text - "$work/first" "$second" | head -60
+  fi
+
+  case $kind in
+    windows)
+      for name in molverik.txt SDL2.txt mingw-w64-runtime.txt; do
+        zip_holds "$second" "molverik/licenses/$name" || fail "the Windows zip lacks licenses/$name"
+      done
+      unzip -p "$second" molverik/licenses/molverik.txt | tr -d '\r' | cmp -s - LICENSE ||
+        fail "the Windows zip's licenses/molverik.txt is not LICENSE"
+      ;;
+    web)
+      for name in molverik.txt SDL2.txt emscripten.txt; do
+        zip_holds "$second" "molverik-web/licenses/$name" || fail "the web zip lacks licenses/$name"
+      done
+      unzip -p "$second" molverik-web/licenses/molverik.txt | cmp -s - LICENSE ||
+        fail "the web zip's licenses/molverik.txt is not LICENSE"
+      unzip -p "$second" molverik-web/index.html | grep -F "molverik $version</p>" >/dev/null ||
+        fail "the page's start screen does not name version $version"
+      ;;
+  esac
+done
+((status == 0)) && echo "release checks passed"
+exit $status
