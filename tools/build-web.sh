@@ -14,7 +14,7 @@ tools/install-packages.sh build-essential cmake ninja-build pkg-config libsdl2-d
 if [[ ! -f $native/CMakeCache.txt ]]; then
   cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
 fi
-cmake --build "$native" --target make-standin-data >&2
+cmake --build "$native" --target make-standin-data make-icon >&2
 
 sdl=$(tools/build-sdl2.sh web)
 # Debian's emcc finds Debian's JavaScript modules only through NODE_PATH.
@@ -26,7 +26,7 @@ cmake --build build-web --target molverik-web >&2
 
 site=$root/build-web/site
 mkdir -p "$site"
-cp web/index.html web/style.css web/page.js build-web/src/web/molverik.js build-web/src/web/molverik.wasm "$site/"
+cp web/index.html web/style.css web/page.js web/manifest.webmanifest build-web/src/web/molverik.js build-web/src/web/molverik.wasm "$site/"
 
 # The stand-in set: made once, again only when the generator has been rebuilt
 # since; files.json tells the page what to fetch.
@@ -39,4 +39,5 @@ if [[ ! -f $site/standin/files.json || $generator -nt $site/standin/files.json ]
   rm -rf "$site/standin"
   mv "$site/standin.new" "$site/standin"
 fi
+tools/web-offline.sh "$site" "$native/tools/icon/make-icon"
 echo "$site"
