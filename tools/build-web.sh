@@ -26,7 +26,7 @@ cmake --build build-web --target molverik-web >&2
 
 site=$root/build-web/site
 mkdir -p "$site"
-cp web/index.html web/style.css web/page.js web/manifest.webmanifest build-web/src/web/molverik.js build-web/src/web/molverik.wasm "$site/"
+cp web/index.html web/style.css web/page.js web/touch.js web/unzip.js web/manifest.webmanifest build-web/src/web/molverik.js build-web/src/web/molverik.wasm "$site/"
 
 # The stand-in set: made once, again only when the generator has been rebuilt
 # since; files.json tells the page what to fetch.

@@ -74,15 +74,24 @@
   }
 
   // Picked files: the game's own, by their names alone (a folder may hold
-  // the game one level down); the first of two equal names wins.
+  // the game one level down), and those in any zip among them (phones have
+  // no folder picker; old DOS games are kept as zips); the first of two
+  // equal names wins.
   async function pickedFiles(fileList) {
     const seen = new Set();
     const files = [];
-    for (const file of fileList) {
-      const key = file.name.toUpperCase();
-      if (!gameFile.test(file.name) || seen.has(key)) continue;
+    const add = (name, bytes) => {
+      const key = name.toUpperCase();
+      if (!gameFile.test(name) || seen.has(key)) return;
       seen.add(key);
-      files.push({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
+      files.push({ name, bytes });
+    };
+    for (const file of fileList) {
+      if (/\.zip$/i.test(file.name)) {
+        for (const entry of await window.molverikUnzip(file, gameFile)) add(entry.name, entry.bytes);
+      } else if (gameFile.test(file.name)) {
+        add(file.name, new Uint8Array(await file.arrayBuffer()));
+      }
     }
     return files;
   }
@@ -164,6 +173,23 @@
     return { x: 0, y: Math.floor((h - bh) / 2), w, h: bh };
   }
 
+  // The part of the page for fingers (touch.js), from the start screen on.
+  let touchPart = null;
+
+  // CSS pixels beside the picture for the touch layout's buttons.
+  const buttonRoom = 60;
+
+  // A point of the page, in CSS pixels, as a position of the mouse driver
+  // (x 0..639, y 0..199) through the box the picture fills.
+  function toMouse(clientX, clientY) {
+    const rect = view.canvas.getBoundingClientRect();
+    const clamp = (value, top) => Math.min(top, Math.max(0, Math.floor(value)));
+    return {
+      x: clamp((clientX - rect.left) / rect.width * 640, 639),
+      y: clamp((clientY - rect.top) / rect.height * 200, 199),
+    };
+  }
+
   // The smallest whole multiple of the frame that covers the box, each axis alone.
   const multiple = (size, box) => size * Math.max(1, Math.ceil(box / size));
 
@@ -187,6 +213,19 @@
     if (!canvas) return;
     const ratio = window.devicePixelRatio || 1;
     view.box = letterbox(area.w, area.h);
+    if (touchPart && touchPart.layout) {
+      if (area.h > area.w) {
+        // Portrait: the picture at the top, the room below it for the hint
+        // and the buttons.
+        view.box.y = 0;
+      } else if (area.w - view.box.w < 2 * buttonRoom * ratio) {
+        // Landscape without bars wide enough: the buttons get their own.
+        const room = Math.round(buttonRoom * ratio);
+        view.box = letterbox(area.w - 2 * room, area.h);
+        view.box.x += room;
+      }
+    }
+    $('game').style.setProperty('--picture-bottom', (view.box.y + view.box.h) / ratio + 'px');
     const { x, y, w, h } = view.box;
     Object.assign(canvas.style, {
       left: x / ratio + 'px', top: y / ratio + 'px', width: w / ratio + 'px', height: h / ratio + 'px',
@@ -200,11 +239,11 @@
   // ratios do not reach them.)
   function areaFromCss() {
     const ratio = window.devicePixelRatio || 1;
-    const rect = $('game').getBoundingClientRect();
+    const rect = $('area').getBoundingClientRect();
     view.area = { w: Math.round(rect.width * ratio), h: Math.round(rect.height * ratio) };
     layoutView();
   }
-  new ResizeObserver(areaFromCss).observe($('game'));
+  new ResizeObserver(areaFromCss).observe($('area'));
   (function watchRatio() {
     const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
     query.addEventListener('change', () => {
@@ -234,8 +273,12 @@
         const exit = document.exitFullscreen ? document.exitFullscreen() : document.webkitExitFullscreen();
         if (exit) exit.catch(() => {});
       } else if (game.requestFullscreen) {
-        game.requestFullscreen({ navigationUI: 'hide' }).catch((error) =>
-          console.warn('molverik: no fullscreen:', error.message));
+        // A phone held sideways stays so in fullscreen.
+        const landscape = screen.orientation && screen.orientation.type.startsWith('landscape');
+        game.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+          if (landscape && screen.orientation.lock) return screen.orientation.lock('landscape').catch(() => {});
+          return undefined;
+        }).catch((error) => console.warn('molverik: no fullscreen:', error.message));
       } else if (game.webkitRequestFullscreen) {
         game.webkitRequestFullscreen();
       }
@@ -274,7 +317,7 @@
     canvas.id = 'canvas';
     canvas.tabIndex = -1;
     canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-    $('game').prepend(canvas);
+    $('area').append(canvas);
     view.canvas = canvas;
     view.frame.width = 0;
     $('start').hidden = true;
@@ -282,6 +325,7 @@
     layoutView();
     canvas.focus();
     watchSound(audioContext);
+    touchPart.started();
 
     let startError = '';
     const errors = [];
@@ -323,6 +367,7 @@
         });
       }),
       onExit: (code) => {
+        touchPart.ended();
         status.exitStatus = code;
         closeAudio(audioContext);
         if (code !== 0) showMessage(startError || errors.join('\n'));
@@ -330,6 +375,7 @@
       },
       // A fault of the program itself: say so, and offer the start again.
       onAbort: (what) => {
+        touchPart.ended();
         closeAudio(audioContext);
         showMessage(errors.concat(['molverik: ' + what]).join('\n'));
         showStart();
@@ -351,7 +397,7 @@
     try {
       files = await getFiles();
     } catch (error) {
-      showMessage(error instanceof MissingFiles ? error.message : String(error), error.missing);
+      showMessage(error instanceof MissingFiles || error.name === 'ZipError' ? error.message : String(error), error.missing);
       status.state = 'start';
       return;
     }
@@ -392,6 +438,7 @@
     showRemembered();
   });
   $('fullscreen').hidden = !canFullscreen();
+  touchPart = window.molverikTouch({ $, status, layoutView, toMouse });
   $('fullscreen').addEventListener('click', toggleFullscreen);
   // F11 and Alt+Enter, taken before the program sees them: a browser grants
   // fullscreen only within the key's own event.

@@ -152,7 +152,7 @@ export class PuppeteerDriver {
     const page = this.page;
     page.on('console', (message) => console.log(`  ${this.engine}:`, message.text()));
     page.on('pageerror', (error) => {
-      console.log(`  ${this.engine} page error:`, error.message);
+      console.log(`  ${this.engine} page error:`, error.message, error.stack || '');
       this.errors.push(error.message);
     });
     await page.setViewport(viewport);
@@ -301,7 +301,9 @@ export async function launch(engine, url, { viewport = { width: 960, height: 720
           args: [...chromiumArgs, '--window-size=960,720'] }
         : { browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true,
           userDataDir: profile, env,
-          extraPrefsFirefox: { 'media.autoplay.default': 0, 'browser.shell.checkDefaultBrowser': false } });
+          extraPrefsFirefox: { 'media.autoplay.default': 0, 'browser.shell.checkDefaultBrowser': false,
+            // Touch events as a phone's Firefox has them, for the touch tests.
+            'dom.w3c_touch_events.enabled': 1 } });
       cleanups.push(() => browser.close().catch(() => {}));
       const page = (await browser.pages())[0] || await browser.newPage();
       driver = new PuppeteerDriver(engine, browser, page);

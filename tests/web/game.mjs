@@ -7,10 +7,24 @@ export const waits = { none: 0, mouse: 1, key: 2, line: 3 };
 const waitNames = Object.keys(waits);
 
 export class Game {
-  constructor(driver, screen, site) {
+  // boxed: pictures are looked for where the page shows them (a phone's
+  // portrait layout puts them at the top), not in the screenshot's centre.
+  constructor(driver, screen, site, { boxed = false } = {}) {
     this.driver = driver;
     this.screen = screen;
     this.site = site;
+    this.boxed = boxed;
+  }
+
+  async picture(exe, share) {
+    if (!this.boxed) return this.screen.picture(exe, share);
+    const box = await this.driver.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const rect = canvas && canvas.getBoundingClientRect();
+      return rect ? [rect.left, rect.top, rect.width, rect.height].map((v) => Math.round(v * devicePixelRatio)) : null;
+    });
+    if (!box) return false;
+    return this.screen.check('picture', exe, String(share), ...box.map(String));
   }
 
   standin(name) {
@@ -40,7 +54,7 @@ export class Game {
   }
 
   async intro(exe = this.standin('ZOPPA_#1.EXE')) {
-    await poll(60, 'the intro picture', () => this.screen.picture(exe, 0.97));
+    await poll(60, 'the intro picture', () => this.picture(exe, 0.97));
     console.log(`  intro: ${this.screen.lastSeen}`);
   }
 
@@ -57,11 +71,11 @@ export class Game {
   }
 
   async map() {
-    await poll(30, 'the map', () => this.screen.picture(this.standin('MOLVERIK.EXE'), 0.95));
+    await poll(30, 'the map', () => this.picture(this.standin('MOLVERIK.EXE'), 0.95));
   }
 
   async rideScene() {
-    await poll(40, 'the ride scene', () => this.screen.picture(this.standin('ZOPPA_#2.EXE'), 0.85));
+    await poll(40, 'the ride scene', () => this.picture(this.standin('ZOPPA_#2.EXE'), 0.85));
   }
 
   async startScreen(runs) {
@@ -102,7 +116,7 @@ export class Game {
   async toAnswerWindow() {
     await poll(120, 'the next answer window', async () => {
       const { wait } = await this.state();
-      if (wait === waits.mouse) return this.screen.picture(this.standin('MOLVERIK.EXE'), 0.9);
+      if (wait === waits.mouse) return this.picture(this.standin('MOLVERIK.EXE'), 0.9);
       if (wait === waits.line) {
         await this.driver.key('Enter');
       } else if (wait === waits.key) {

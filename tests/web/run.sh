@@ -43,10 +43,11 @@ lane() {
     fi
   done >"$logs/$name" 2>&1
 }
-lane chromium "play_test chromium" "ratio_test chromium" "pick_test" "offline_test $make_icon" \
-  desktop_shots "desktop_compare_test $desktop" &
+lane chromium "play_test chromium" "ratio_test chromium" "pick_test" "zip_test" "offline_test $make_icon" \
+  desktop_shots "desktop_compare_test $desktop" "touch_test phone" &
 chromium_lane=$!
-lane others "play_test firefox" "ratio_test firefox" "silent_test" "play_test webkit" "ratio_test webkit" &
+lane others "play_test firefox" "ratio_test firefox" "silent_test" "touch_test phone firefox" "touch_test tablet" \
+  "play_test webkit" "ratio_test webkit" &
 others_lane=$!
 status=0
 wait "$chromium_lane" || status=1
