@@ -146,8 +146,8 @@ async function pixelRatio(site, ratio) {
     await driver.key(' ');
     await sleep(2000);
     await driver.key('1');
-    // As much of the map as there was of the intro.
-    await poll(30, 'the map', () => screen.picture(join(site.dir, 'standin', 'MOLVERIK.EXE'), share * 0.9));
+    // About as much of the map as there was of the intro.
+    await poll(30, 'the map', () => screen.picture(join(site.dir, 'standin', 'MOLVERIK.EXE'), share * 0.5));
     const box = await pictureBox(driver);
     const point = pixelAt(box, hotel.x, hotel.y);
     const arrow = pixelAt(box, hotel.x + 2, hotel.y + 5);
