@@ -393,6 +393,7 @@
   async function start(set, getFiles) {
     if (status.state !== 'start') return;
     status.state = 'loading';
+    showMessage('');
     let files;
     try {
       files = await getFiles();

@@ -4,7 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fail, poll, withSite } from './browser.mjs';
+import { fail, poll, saw, withSite } from './browser.mjs';
 import { Game } from './game.mjs';
 
 const [site, checker] = process.argv.slice(2);
@@ -50,9 +50,11 @@ try {
 
     for (const [zipFile, words] of [[damaged, 'damaged'], [large, 'too large']]) {
       await pick(zipFile);
-      const message = await poll(30, `the message of the ${words} zip`, () =>
-        page.$eval('#message', (node) => (node.hidden ? '' : node.textContent)));
-      if (!message.includes(`The zip file is ${words}`)) fail(`the message is "${message}"`);
+      const message = await poll(30, `the message of the ${words} zip`, async () => {
+        const text = await page.$eval('#message', (node) => (node.hidden ? '' : node.textContent));
+        saw(text.trim());
+        return text.includes(`The zip file is ${words}`) && text;
+      });
       if (await offered()) fail(`the ${words} zip was kept`);
       if (await page.evaluate(() => window.molverikPage.runs) !== 0) fail(`the ${words} zip started the program`);
       console.log(`a ${words} zip: "${message.trim()}", nothing kept`);
