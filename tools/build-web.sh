@@ -14,7 +14,7 @@ tools/install-packages.sh build-essential cmake ninja-build pkg-config libsdl2-d
 if [[ ! -f $native/CMakeCache.txt ]]; then
   cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
 fi
-cmake --build "$native" --target make-standin-data >&2
+cmake --build "$native" --target make-standin-data make-icon >&2
 
 sdl=$(tools/build-sdl2.sh web)
 # Debian's emcc finds Debian's JavaScript modules only through NODE_PATH.
@@ -26,8 +26,9 @@ cmake --build build-web --target molverik-web >&2
 
 site=$root/build-web/site
 mkdir -p "$site"
-cp web/index.html web/style.css web/page.js build-web/src/web/molverik.js build-web/src/web/molverik.wasm "$site/"
-# The start screen names the version, from the top CMakeLists.txt.
+cp web/index.html web/style.css web/page.js web/touch.js web/unzip.js web/manifest.webmanifest build-web/src/web/molverik.js build-web/src/web/molverik.wasm "$site/"
+# The start screen names the version, from the top CMakeLists.txt; before
+# the offline list below hashes the site.
 sed -i "s/@MOLVERIK_VERSION@/$(tools/version.sh)/g" "$site/index.html"
 
 # The stand-in set: made once, again only when the generator has been rebuilt
@@ -41,4 +42,5 @@ if [[ ! -f $site/standin/files.json || $generator -nt $site/standin/files.json ]
   rm -rf "$site/standin"
   mv "$site/standin.new" "$site/standin"
 fi
+tools/web-offline.sh "$site" "$native/tools/icon/make-icon"
 echo "$site"

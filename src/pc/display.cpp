@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "pc/letterbox.h"
+#include "pc/render.h"
 #include "pc/sdl_display.h"
 #include "pc/video.h"
 #include "sound/audio_device.h"
@@ -98,6 +99,22 @@ void copy_letterboxed(SDL_Texture* source, int src_w, int src_h) {
     SDL_RenderCopy(renderer, source, nullptr, nullptr);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderCopy(renderer, scale_texture, nullptr, &dest);
+}
+
+void show_frame() {
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);  // the letterbox bars
+    SDL_RenderClear(renderer);
+    if (video_mode == video_mode_graphics) {
+        render_graphics_frame();
+        SDL_UpdateTexture(graphics_texture, nullptr, graphics_frame.data(), graphics_width * 4);
+        copy_letterboxed(graphics_texture, graphics_width, graphics_height);
+    } else {
+        render_text_frame();
+        SDL_UpdateTexture(text_texture, nullptr, text_frame.data(), text_frame_width * 4);
+        copy_letterboxed(text_texture, text_frame_width, text_frame_height);
+    }
+    SDL_RenderPresent(renderer);
 }
 
 }  // namespace molverik

@@ -5,5 +5,7 @@ namespace molverik {
 
 int display_open(const char* title);  // 1 on success
 void display_close();
+// The emulated screen as it is now, shown in the window (one frame).
+void show_frame();
 
 }  // namespace molverik

@@ -4,9 +4,7 @@
 #include "pc/display.h"
 #include "pc/events.h"
 #include "pc/pacing.h"
-#include "pc/render.h"
 #include "pc/sdl_display.h"
-#include "pc/video.h"
 
 namespace molverik {
 
@@ -14,19 +12,7 @@ void present_frame() {
     const std::uint64_t period = ticks_per_frame(perf_frequency);
     pump_events();
 
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);  // the letterbox bars
-    SDL_RenderClear(renderer);
-    if (video_mode == video_mode_graphics) {
-        render_graphics_frame();
-        SDL_UpdateTexture(graphics_texture, nullptr, graphics_frame.data(), graphics_width * 4);
-        copy_letterboxed(graphics_texture, graphics_width, graphics_height);
-    } else {
-        render_text_frame();
-        SDL_UpdateTexture(text_texture, nullptr, text_frame.data(), text_frame_width * 4);
-        copy_letterboxed(text_texture, text_frame_width, text_frame_height);
-    }
-    SDL_RenderPresent(renderer);
+    show_frame();
 
     // A coarse sleep that ends short of the deadline, then a spin on the
     // counter: SDL_Delay alone cannot hold 70.086 Hz.

@@ -12,10 +12,37 @@
 namespace molverik {
 
 std::int32_t key_poll_frame = -1;
+std::int64_t mouse_ask_frame = -1;
+bool key_waiting = false;
+bool line_waiting = false;
 
 namespace {
 
 constexpr int line_limit = 127;
+constexpr std::uint32_t mouse_wait_frames = 2;
+
+// Frames in a row in which the mouse was asked for: one look (the game's
+// start puts the pointer and reads it back once) is no wait.
+std::uint32_t mouse_ask_run = 0;
+
+void note_mouse_ask() {
+    if (mouse_ask_frame >= 0 && static_cast<std::uint32_t>(mouse_ask_frame) + 1 == frame_counter) {
+        ++mouse_ask_run;
+    } else if (mouse_ask_frame < 0 || static_cast<std::uint32_t>(mouse_ask_frame) != frame_counter) {
+        mouse_ask_run = 1;
+    }
+    mouse_ask_frame = frame_counter;
+}
+
+bool mouse_asked_lately() {
+    return mouse_ask_frame >= 0 && frame_counter - static_cast<std::uint32_t>(mouse_ask_frame) <= mouse_wait_frames;
+}
+
+// A key poll of a loop that asks for the mouse too is no wait for a key:
+// there, a key only ends the game (Esc).
+void note_key_wait() {
+    if (!mouse_asked_lately()) key_waiting = true;
+}
 
 // Blank the cell left of the cursor and leave the cursor on it. After an echo
 // that wrapped to column 0 it blanks column 0 and the row above keeps its
@@ -39,20 +66,30 @@ int key_pressed() {
     if (static_cast<std::uint32_t>(key_poll_frame) == frame_counter) {
         present_frame();
         key_poll_frame = static_cast<std::int32_t>(frame_counter);
-        return key_ring_empty() ? 0 : 1;
+        if (key_ring_empty()) {
+            note_key_wait();
+            return 0;
+        }
+        return 1;
     }
     key_poll_frame = static_cast<std::int32_t>(frame_counter);
+    note_key_wait();
     return 0;
 }
 
 int read_key() {
-    while (key_ring_empty()) present_frame();
+    while (key_ring_empty()) {
+        note_key_wait();
+        present_frame();
+    }
+    key_waiting = false;
     return take_key();
 }
 
 void read_line(std::uint8_t* buf, int max_len) {
     const int limit = std::clamp(max_len, 0, line_limit);
     int length = 0;
+    line_waiting = true;
     for (;;) {
         const int code = read_key();
         if (code == 0) {
@@ -61,6 +98,7 @@ void read_line(std::uint8_t* buf, int max_len) {
             cursor_col = 0;
             buf[length] = 0;
             put_char(10);
+            line_waiting = false;
             return;
         } else if (code == 8) {
             if (length > 0) {
@@ -92,6 +130,7 @@ void mouse_hide() { --mouse_pointer_level; }
 
 int mouse_clicked() {
     pump_events();
+    note_mouse_ask();
     // A press released before this call still counts in the frame it was
     // seen and the next, so a quick click between two polls is not lost.
     const bool clicked = mouse_left_down || (mouse_press_pending && frame_counter - mouse_press_frame <= 1);
@@ -101,6 +140,7 @@ int mouse_clicked() {
 
 void mouse_get_pos(int* x, int* y) {
     pump_events();
+    note_mouse_ask();
     *x = mouse_x;
     *y = mouse_y;
 }
@@ -108,6 +148,13 @@ void mouse_get_pos(int* x, int* y) {
 void mouse_set_pos(int x, int y) {
     mouse_x = x;
     mouse_y = y;
+}
+
+InputWait input_wait() {
+    if (line_waiting) return InputWait::line;
+    if (mouse_asked_lately() && mouse_ask_run >= 2) return InputWait::mouse;
+    if (key_waiting && key_ring_empty()) return InputWait::key;
+    return InputWait::none;
 }
 
 }  // namespace molverik

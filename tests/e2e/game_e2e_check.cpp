@@ -1,9 +1,11 @@
 // game-e2e-check: what the end-to-end game tests ask of a screenshot or of the recorded audio.
 //
-//   game-e2e-check picture SHOT.png GAME_DIR/NAME.EXE MIN_SHARE
+//   game-e2e-check picture SHOT.png GAME_DIR/NAME.EXE MIN_SHARE [X Y W H]
 //       the window shows the executable's picture, scaled into the largest
-//       centred 4:3 rectangle: at least MIN_SHARE of the picture's pixels
-//       (sampled at their centres) match
+//       centred 4:3 rectangle (or into the rectangle given): at least
+//       MIN_SHARE of the picture's pixels (sampled at their centres) match
+//   game-e2e-check same SHOT.png OTHER.png MAX_DIFFERING
+//       two screenshots of one size differ in at most MAX_DIFFERING pixels
 //   game-e2e-check colour SHOT.png RRGGBB MIN_COUNT
 //       at least MIN_COUNT pixels of the screenshot have this colour
 //   game-e2e-check nocolour SHOT.png RRGGBB MAX_COUNT
@@ -48,7 +50,14 @@ bool close_to(std::uint32_t a, std::uint32_t b, int tolerance) {
     return true;
 }
 
-int check_picture(const char* shot_path, const char* exe_path, double min_share) {
+struct Box {
+    int x = 0;
+    int y = 0;
+    int w = 0;  // 0: the centred 4:3 rectangle
+    int h = 0;
+};
+
+int check_picture(const char* shot_path, const char* exe_path, double min_share, Box box) {
     tools::PngImage shot;
     if (!tools::read_png(shot_path, &shot)) return 2;
     const std::vector<std::uint8_t> raw = read_bytes(exe_path);
@@ -71,8 +80,15 @@ int check_picture(const char* shot_path, const char* exe_path, double min_share)
         h = shot.height;
         w = shot.height * 4 / 3;
     }
-    const int left = (shot.width - w) / 2;
-    const int top = (shot.height - h) / 2;
+    int left = (shot.width - w) / 2;
+    int top = (shot.height - h) / 2;
+    if (box.w > 0 && box.h > 0) {
+        if (box.x < 0 || box.y < 0 || box.x + box.w > shot.width || box.y + box.h > shot.height) return 2;
+        left = box.x;
+        top = box.y;
+        w = box.w;
+        h = box.h;
+    }
     int matched = 0;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
@@ -85,6 +101,20 @@ int check_picture(const char* shot_path, const char* exe_path, double min_share)
     const double share = matched / 64000.0;
     std::printf("%.3f of the picture's pixels on screen\n", share);
     return share >= min_share ? 0 : 1;
+}
+
+int check_same(const char* shot_path, const char* other_path, long max_differing) {
+    tools::PngImage shot;
+    tools::PngImage other;
+    if (!tools::read_png(shot_path, &shot) || !tools::read_png(other_path, &other)) return 2;
+    if (shot.width != other.width || shot.height != other.height) {
+        std::printf("sizes differ: %dx%d and %dx%d\n", shot.width, shot.height, other.width, other.height);
+        return 1;
+    }
+    long differing = 0;
+    for (std::size_t i = 0; i < shot.pixels.size(); ++i) differing += close_to(shot.pixels[i], other.pixels[i], 12) ? 0 : 1;
+    std::printf("%ld pixels differ\n", differing);
+    return differing <= max_differing ? 0 : 1;
 }
 
 int check_colour(const char* shot_path, const char* hex, long min_count, long max_count) {
@@ -184,7 +214,12 @@ int check_speech(const char* audio_path, const char* sample_path, int period) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "picture") == 0) return check_picture(argv[2], argv[3], std::atof(argv[4]));
+    if ((argc == 5 || argc == 9) && std::strcmp(argv[1], "picture") == 0) {
+        Box box;
+        if (argc == 9) box = {std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8])};
+        return check_picture(argv[2], argv[3], std::atof(argv[4]), box);
+    }
+    if (argc == 5 && std::strcmp(argv[1], "same") == 0) return check_same(argv[2], argv[3], std::atol(argv[4]));
     if (argc == 5 && std::strcmp(argv[1], "colour") == 0) {
         return check_colour(argv[2], argv[3], std::atol(argv[4]), 1L << 40);
     }
@@ -193,6 +228,6 @@ int main(int argc, char** argv) {
         return check_pixel(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
     }
     if (argc == 5 && std::strcmp(argv[1], "speech") == 0) return check_speech(argv[2], argv[3], std::atoi(argv[4]));
-    std::fprintf(stderr, "usage: game-e2e-check picture|colour|nocolour|pixel|speech ...\n");
+    std::fprintf(stderr, "usage: game-e2e-check picture|same|colour|nocolour|pixel|speech ...\n");
     return 2;
 }

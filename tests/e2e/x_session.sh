@@ -45,9 +45,10 @@ poll() {
 
 app_running() { kill -0 "$app_pid" 2>/dev/null; }
 
-# start_x: Xvfb on a display number of its own choosing.
+# start_x: Xvfb on a display number of its own choosing, of 1280x1024 unless
+# xvfb_screen says otherwise.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   poll 10 "Xvfb" test -s "$work/display"
   export DISPLAY=":$(head -n1 "$work/display")"

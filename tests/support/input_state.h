@@ -16,6 +16,9 @@ inline void reset_keyboard_and_mouse() {
     mouse_press_pending = false;
     mouse_press_frame = 0;
     mouse_pointer_level = -1;
+    mouse_ask_frame = -1;
+    key_waiting = false;
+    line_waiting = false;
 }
 
 }  // namespace molverik::testing

@@ -1,12 +1,18 @@
-// Figures of the browser build in headless Chromium: time to the first intro frame, frames and CPU in 10 s of the title menu.
-// Usage: node measure.mjs SITE_DIR [RENDERER]   (not a test: it prints what it measured)
-// RENDERER is an SDL render driver to try instead of the page's "software",
-// such as "opengles2" (WebGL).
-import { readFileSync, readdirSync } from 'node:fs';
-import { fail, launchBrowser, poll, serveSite } from './browser.mjs';
+// Figures of browser builds side by side in headless Chromium: site size, time to the first intro frame, frames and CPU in 10 s of the title menu at three window sizes, and the picture and a click at five pixel ratios.
+// Usage: [MEASURE=size,speed,ratio] node measure.mjs GAME_E2E_CHECK NAME=SITE_DIR...   (not a test: it prints what it measured)
+import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { Screen, fail, launch, pictureBox, pixelAt, poll, serveSite, sleep } from './browser.mjs';
+import { hotel } from './game.mjs';
 
-const [site, renderer] = process.argv.slice(2);
-if (!site) fail('usage: node measure.mjs SITE_DIR');
+const parts = (process.env.MEASURE || 'size,speed,ratio').split(',');
+const [checker, ...builds] = process.argv.slice(2);
+if (!checker || !builds.length) fail('usage: node measure.mjs GAME_E2E_CHECK NAME=SITE_DIR...');
+const sites = builds.map((arg) => {
+  const [name, dir] = arg.split('=');
+  return { name, dir };
+});
 
 // CPU seconds of a process and all its descendants, from /proc.
 function cpuSeconds(rootPid) {
@@ -36,92 +42,152 @@ function cpuSeconds(rootPid) {
   return ticks / 100;  // USER_HZ
 }
 
-const { server, url } = await serveSite(site);
-const { browser, close } = await launchBrowser();
-try {
-  const page = await browser.newPage();
-  page.on("console", (message) => console.log("  page:", message.text()));
-  page.on("pageerror", (error) => console.log("  page error:", error.message));
-  await page.setViewport({ width: 960, height: 720 });
-  // Every presented frame of SDL's software renderer is one putImageData.
-  // The first intro frame is the first with colour in the middle of the
-  // screen (the text screen before it is black but for the cursor).
-  await page.evaluateOnNewDocument(() => {
-    window.frameTimes = [];
-    window.firstIntroFrame = null;
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
-      const now = performance.now();
-      window.frameTimes.push(now);
-      if (window.firstIntroFrame === null) {
-        let lit = 0;
-        for (let i = 1; i <= 5; ++i) {
-          for (let j = 1; j <= 5; ++j) {
-            const x = Math.floor(image.width * (0.25 + i / 12));
-            const y = Math.floor(image.height * (0.25 + j / 12));
-            const p = (y * image.width + x) * 4;
-            if (image.data[p] + image.data[p + 1] + image.data[p + 2] > 0) ++lit;
-          }
-        }
-        if (lit >= 3) window.firstIntroFrame = now;
+function siteSize(dir) {
+  let plain = 0;
+  let gzip = 0;
+  const walk = (path) => {
+    for (const name of readdirSync(path)) {
+      const file = join(path, name);
+      if (statSync(file).isDirectory()) {
+        walk(file);
+      } else {
+        const bytes = readFileSync(file);
+        plain += bytes.length;
+        gzip += gzipSync(bytes, { level: 9 }).length;
       }
-      return put.call(this, image, ...rest);
-    };
-    // With WebGL each frame starts with one clear (the letterbox bars).
-    for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
-      const clear = context.prototype.clear;
-      context.prototype.clear = function (...args) {
-        window.frameTimes.push(performance.now());
-        window.webglFrames = (window.webglFrames || 0) + 1;
-        if (window.firstIntroFrame === null) window.firstIntroFrame = performance.now();  // the first frame of any kind
-        return clear.apply(this, args);
-      };
     }
-  });
-  if (renderer) {
-    // Emscripten runs the preRun list from its end: this one, put first, runs
-    // after the page's own set-up and changes the driver.
-    await page.evaluateOnNewDocument((driver) => {
-      let factory;
-      Object.defineProperty(window, 'createMolverik', {
-        get: () => (args) => {
-          args.preRun.unshift((module) => { module.ENV.SDL_RENDER_DRIVER = driver; });
-          return factory(args);
-        },
-        set: (value) => { factory = value; },
-      });
-    }, renderer);
-  }
-  await page.goto(url, { waitUntil: 'load' });
-  const loaded = await page.evaluate(() => performance.now());
-  await page.click('#play-standin');
-  const clicked = await page.evaluate(() => performance.now());
-  const intro = await poll(60, 'the intro', () => page.evaluate(() => window.firstIntroFrame));
-  console.log(`navigation to load: ${loaded.toFixed(0)} ms, to the click: ${clicked.toFixed(0)} ms, ` +
-    `to the first intro frame: ${intro.toFixed(0)} ms (${(intro - clicked).toFixed(0)} ms after the click)`);
+  };
+  walk(dir);
+  return { plain, gzip };
+}
 
+// The first intro frame is the first frame put into a canvas with colour in
+// the middle of the screen (the text screen before it is black but for the
+// cursor). The older build puts every frame; the newer one only new ones,
+// and tells its frame count itself.
+function watchFrames() {
+  window.frameTimes = [];
+  window.firstIntroFrame = null;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+    const now = performance.now();
+    window.frameTimes.push(now);
+    if (window.firstIntroFrame === null) {
+      let lit = 0;
+      for (let i = 1; i <= 5; ++i) {
+        for (let j = 1; j <= 5; ++j) {
+          const x = Math.floor(image.width * (0.25 + i / 12));
+          const y = Math.floor(image.height * (0.25 + j / 12));
+          const p = (y * image.width + x) * 4;
+          if (image.data[p] + image.data[p + 1] + image.data[p + 2] > 0) ++lit;
+        }
+      }
+      if (lit >= 3) window.firstIntroFrame = now;
+    }
+    return put.call(this, image, ...rest);
+  };
+}
+
+const frames = (driver) => driver.evaluate(() => {
+  const module = window.molverikPage.module;
+  return module._molverik_frames ? module._molverik_frames() : window.frameTimes.length;
+});
+
+async function toTitleMenu(driver) {
+  await poll(60, 'the intro', () => driver.evaluate(() => window.firstIntroFrame));
   // The intro speaks for about 6.3 s; a key then leads to the title menu.
-  await new Promise((resolve) => setTimeout(resolve, 7000));
-  await page.keyboard.press('Space');
-  await new Promise((resolve) => setTimeout(resolve, 2000));
+  await sleep(7000);
+  await driver.key(' ');
+  await sleep(2000);
+}
 
-  const pid = browser.process().pid;
-  const cpu0 = cpuSeconds(pid);
-  const start = await page.evaluate(() => { window.frameTimes = []; return performance.now(); });
-  await new Promise((resolve) => setTimeout(resolve, 10000));
-  const { times, end, webgl } = await page.evaluate(() =>
-    ({ times: window.frameTimes, end: performance.now(), webgl: window.webglFrames || 0 }));
-  if (webgl) console.log(`(drawn through WebGL: ${webgl} frames since the start)`);
-  const cpu1 = cpuSeconds(pid);
-  const seconds = (end - start) / 1000;
-  const periods = times.slice(1).map((t, i) => t - times[i]);
-  const mean = periods.reduce((a, b) => a + b, 0) / periods.length;
-  const sd = Math.sqrt(periods.reduce((a, b) => a + (b - mean) ** 2, 0) / periods.length);
-  console.log(`title menu: ${times.length} frames in ${seconds.toFixed(2)} s ` +
-    `(${(times.length / seconds).toFixed(2)} a second), mean period ${mean.toFixed(3)} ms, sd ${sd.toFixed(3)} ms, ` +
-    `longest ${Math.max(...periods).toFixed(1)} ms`);
-  console.log(`browser CPU (all its processes): ${((cpu1 - cpu0) / seconds * 100).toFixed(0)}% of one core`);
-} finally {
-  await close();
-  server.close();
+async function speed(site, width, height) {
+  const served = await serveSite(site.dir);
+  const { driver, close } = await launch('chromium', 'about:blank', { viewport: { width, height } });
+  try {
+    await driver.page.evaluateOnNewDocument(watchFrames);
+    await driver.goto(served.url);
+    const loaded = await driver.evaluate(() => performance.now());
+    await driver.click('#play-standin');
+    const clicked = await driver.evaluate(() => performance.now());
+    await toTitleMenu(driver);
+    const intro = await driver.evaluate(() => window.firstIntroFrame);
+    const pid = driver.browser.process().pid;
+    const cpu0 = cpuSeconds(pid);
+    const frames0 = await frames(driver);
+    const start = await driver.evaluate(() => performance.now());
+    await sleep(10000);
+    const frames1 = await frames(driver);
+    const end = await driver.evaluate(() => performance.now());
+    const cpu1 = cpuSeconds(pid);
+    const seconds = (end - start) / 1000;
+    return { loaded, intro: intro - clicked, frames: (frames1 - frames0) * 10 / seconds, cpu: (cpu1 - cpu0) / seconds * 100 };
+  } finally {
+    await close();
+    await served.stop();
+  }
+}
+
+// At a pixel ratio: how much of the intro picture is on the screen, and
+// whether the game's pointer comes to the hotel where the mouse is and a
+// press there starts the ride at once.
+async function pixelRatio(site, ratio) {
+  const served = await serveSite(site.dir);
+  const { driver, close } = await launch('chromium', served.url, { viewport: { width: 960, height: 720, deviceScaleFactor: ratio } });
+  const screen = new Screen(driver, checker);
+  try {
+    await driver.evaluate(watchFrames);
+    await driver.click('#play-standin');
+    await poll(60, 'the intro', () => driver.evaluate(() => window.firstIntroFrame));
+    await sleep(1000);
+    await screen.picture(join(site.dir, 'standin', 'ZOPPA_#1.EXE'), 0.97);
+    const share = Number.parseFloat(screen.lastSeen);
+    await sleep(6000);
+    await driver.key(' ');
+    await sleep(2000);
+    await driver.key('1');
+    // About as much of the map as there was of the intro.
+    await poll(30, 'the map', () => screen.picture(join(site.dir, 'standin', 'MOLVERIK.EXE'), share * 0.5));
+    const box = await pictureBox(driver);
+    const point = pixelAt(box, hotel.x, hotel.y);
+    const arrow = pixelAt(box, hotel.x + 2, hotel.y + 5);
+    let lands = false;
+    try {
+      let jiggle = 0;
+      await poll(15, 'the pointer over the hotel', async () => {
+        jiggle = 1 - jiggle;
+        await driver.mouseMove(point.x + jiggle, point.y);
+        return screen.pixel(Math.round(arrow.x * ratio), Math.round(arrow.y * ratio), 'FFFFFF');
+      });
+      // The answer window opens after the voices; a held press counts there.
+      await driver.mouseDown();
+      await poll(20, 'the ride scene', () => screen.picture(join(site.dir, 'standin', 'ZOPPA_#2.EXE'), 0.85));
+      lands = true;
+    } catch {
+      lands = false;
+    }
+    return { share, lands };
+  } finally {
+    screen.close();
+    await close();
+    await served.stop();
+  }
+}
+
+for (const site of parts.includes('size') ? sites : []) {
+  const { plain, gzip } = siteSize(site.dir);
+  console.log(`${site.name}: site ${(plain / 1024).toFixed(0)} KiB, gzip ${(gzip / 1024).toFixed(0)} KiB`);
+}
+for (const [width, height] of parts.includes('speed') ? [[1280, 720], [1920, 1080], [3840, 2160]] : []) {
+  for (const site of sites) {
+    const figures = await speed(site, width, height);
+    console.log(`${site.name} ${width}x${height}: ${figures.frames.toFixed(0)} frames in 10 s, ` +
+      `CPU ${figures.cpu.toFixed(0)}% of a core, first intro frame ${figures.intro.toFixed(0)} ms after the click`);
+  }
+}
+for (const ratio of parts.includes('ratio') ? [1, 1.25, 1.5, 2, 3] : []) {
+  for (const site of sites) {
+    const { share, lands } = await pixelRatio(site, ratio);
+    console.log(`${site.name} DPR ${ratio}: ${share.toFixed(3)} of the picture on screen, click ${lands ? 'lands' : 'does not land'}`);
+  }
 }

@@ -4,7 +4,8 @@ import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSyn
 import { Buffer } from 'node:buffer';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { colour, fail, poll, titleMenu, withSite } from './browser.mjs';
+import { colour, fail, poll, withSite } from './browser.mjs';
+import { Game } from './game.mjs';
 
 const [site, checker] = process.argv.slice(2);
 if (!site || !checker) fail('usage: node pick_test.mjs SITE_DIR GAME_E2E_CHECK');
@@ -29,12 +30,9 @@ copyFileSync(join(mine, 'savelma.qrd'), join(wrong, 'SAVELMA.QRD'));
 writeFileSync(join(wrong, 'muistio.txt'), 'ei peli\n');
 
 try {
-  await withSite(site, checker, async ({ page, screen }) => {
-    // The start screen once the program has run `runs` times and ended.
-    const startScreen = (runs) => () => page.evaluate((n) => {
-      const status = window.molverikPage;
-      return status.runs === n && status.state === 'start' && !document.getElementById('start').hidden;
-    }, runs);
+  await withSite(site, checker, async ({ driver, screen }) => {
+    const { page } = driver;
+    const game = new Game(driver, screen, site);
     const pickFolder = async (dir) => {
       const input = await page.$('#folder-input');
       await input.uploadFile(dir);
@@ -42,32 +40,38 @@ try {
 
     if (await page.$eval('#continue-mine', (node) => !node.hidden)) fail('a fresh browser offers files to continue with');
 
-    // The wrong folder: the program's own message where the desktop shows a
-    // message box, the files that are missing, and the start screen again.
+    // The wrong folder: the page's own message, in Finnish and English, of
+    // the files that are missing and what to pick; no program is started.
     await pickFolder(wrong);
-    await poll(30, 'the start screen with the message', startScreen(1));
-    const message = await page.$eval('#message', (node) => (node.hidden ? '' : node.textContent));
-    if (!message.includes('Original MOLVERIK game files not found.')) fail(`the message is "${message}"`);
+    const message = await poll(30, 'the message', () => page.$eval('#message', (node) => (node.hidden ? '' : node.textContent)));
+    for (const words of ['Valitse kansio tai tiedostot', 'Pick the folder or the files', 'MOLVERIK.EXE']) {
+      if (!message.includes(words)) fail(`the message "${message}" does not say "${words}"`);
+    }
+    for (const words of ['/home', '.local', 'argument']) {
+      if (message.includes(words)) fail(`the message "${message}" speaks of "${words}"`);
+    }
     const missing = await page.$eval('#message-missing', (node) => node.textContent);
     if (!missing.endsWith('Missing: MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE')) fail(`the page says "${missing}"`);
+    if (await page.evaluate(() => window.molverikPage.runs !== 0 || window.molverikPage.state !== 'start')) {
+      fail('the program was started without the game');
+    }
     if (await page.$eval('#continue-mine', (node) => !node.hidden)) fail('files without the game were remembered');
     console.log('a folder without the game: the message on the page');
 
     // The stand-in set as the player's own files.
     await pickFolder(mine);
-    await poll(60, 'the intro of the picked set', () => screen.picture(join(mine, 'zoppa_#1.exe'), 0.97));
-    console.log(`intro of the picked set: ${screen.lastSeen}`);
+    await game.intro(join(mine, 'zoppa_#1.exe'));
     if (await page.$eval('#message', (node) => !node.hidden)) fail('the old message still shows');
-    await page.keyboard.press('Space');
-    await poll(30, 'the title menu', () => screen.colours(...titleMenu));
+    await game.key(' ');
+    await game.titleMenu();
     // "3": the table that came with the set.
-    await page.keyboard.press('3');
+    await game.key('3');
     await poll(20, 'the set\'s own table', () => screen.colours(`${colour.lightBlue}:15000`, `${colour.magenta}:-50`));
-    await page.keyboard.press('Space');
-    await poll(20, 'the title menu after the table', () => screen.colours(...titleMenu));
-    await page.keyboard.press('q');
-    await poll(20, 'the farewell', () => screen.colours(`${colour.lightGrey}:300`));
-    await poll(30, 'the start screen after the farewell', startScreen(2));
+    await game.key(' ');
+    await game.titleMenu();
+    await game.key('q');
+    await game.farewell();
+    await game.startScreen(1);
 
     // Remembered: "Continue with my game files" plays them again; "Forget my
     // files" takes the offer away.
@@ -75,12 +79,12 @@ try {
     await page.reload({ waitUntil: 'load' });
     await poll(10, 'the offer to continue after a reload', () => page.$eval('#continue-mine', (node) => !node.hidden));
     await page.click('#continue-mine');
-    await poll(60, 'the intro of the remembered set', () => screen.picture(join(mine, 'zoppa_#1.exe'), 0.97));
+    await game.intro(join(mine, 'zoppa_#1.exe'));
     console.log('continued with the remembered files');
-    await page.keyboard.press('Space');
-    await poll(30, 'the title menu', () => screen.colours(...titleMenu));
-    await page.keyboard.press('q');
-    await poll(40, 'the start screen after the farewell', startScreen(1));
+    await game.key(' ');
+    await game.titleMenu();
+    await game.key('q');
+    await game.startScreen(1);
     await page.click('#forget-mine');
     await poll(10, 'the offer gone', () => page.$eval('#continue-mine', (node) => node.hidden));
     await page.reload({ waitUntil: 'load' });

@@ -16,6 +16,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: make-icon png SIZE OUT.png\n"
+                 "       make-icon maskable SIZE OUT.png   (opaque, the taxi within the middle 60%)\n"
                  "       make-icon ico OUT.ico SIZE...   (sizes 16..256)\n");
     return 2;
 }
@@ -33,6 +34,28 @@ std::vector<std::uint8_t> icon_png(int size) {
     return encode_png_rgba(size, size, pixels.data());
 }
 
+// An icon that a launcher may cut to any shape: an opaque black ground, and
+// the taxi small enough to stay inside the circle of 80% that every mask keeps.
+std::vector<std::uint8_t> maskable_png(int size) {
+    const int inner = size * 3 / 5;
+    const std::vector<std::uint32_t> taxi = draw_taxi_icon(inner);
+    if (taxi.empty()) return {};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size, 0xFF000000u);
+    const int offset = (size - inner) / 2;
+    for (int y = 0; y < inner; ++y) {
+        for (int x = 0; x < inner; ++x) {
+            const std::uint32_t p = taxi[static_cast<std::size_t>(y * inner + x)];
+            const std::uint32_t alpha = p >> 24;
+            std::uint32_t out = 0xFF000000u;
+            for (int shift : {0, 8, 16}) {
+                out |= (((p >> shift) & 0xFFu) * alpha / 255) << shift;  // over black
+            }
+            pixels[static_cast<std::size_t>((y + offset) * size + x + offset)] = out;
+        }
+    }
+    return encode_png_rgba(size, size, pixels.data());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,10 +63,10 @@ int main(int argc, char** argv) {
     const std::string kind = argv[1];
     std::vector<std::uint8_t> bytes;
     std::string out;
-    if (kind == "png" && argc == 4) {
+    if ((kind == "png" || kind == "maskable") && argc == 4) {
         const int size = parse_size(argv[2], max_icon_size);
         if (size == 0) return usage();
-        bytes = icon_png(size);
+        bytes = kind == "png" ? icon_png(size) : maskable_png(size);
         out = argv[3];
     } else if (kind == "ico") {
         out = argv[2];

@@ -1,0 +1,109 @@
+// The program's window in a browser: SDL for keys and the mouse, the page for the picture.
+//
+// The frame goes to the page at the emulated screen's own size, and only
+// when it differs from the one shown last; the page scales it to the box
+// on the screen. The canvas SDL is given is that box, so the mouse events
+// SDL maps through it land where they are drawn at any pixel ratio.
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+#include "pc/display.h"
+#include "pc/render.h"
+#include "pc/sdl_display.h"
+#include "pc/video.h"
+#include "sound/audio_device.h"
+
+namespace molverik {
+
+SDL_Window* window = nullptr;
+std::uint64_t perf_frequency = 0;
+
+namespace {
+
+// The frame last given to the page, in the byte order of the page's
+// ImageData (red, green, blue, alpha), and its size; 0 wide when the page
+// has nothing of ours.
+std::array<std::uint32_t, text_frame_width * text_frame_height> shown_frame{};
+int shown_width = 0;
+int shown_height = 0;
+// Set while the page is out of sight: no frame is made or shown then.
+bool page_hidden = false;
+
+EM_JS(void, page_show_frame, (const std::uint32_t* rgba, int width, int height), {
+    Module["showFrame"](new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+});
+
+// Converts a frame of 0x00RRGGBB words into shown_frame and tells whether
+// anything differs from what was shown.
+bool take_frame(const std::uint32_t* frame, int width, int height) {
+    bool changed = width != shown_width || height != shown_height;
+    const int count = width * height;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t p = frame[i];
+        const std::uint32_t rgba = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+        if (shown_frame[static_cast<std::size_t>(i)] != rgba) {
+            shown_frame[static_cast<std::size_t>(i)] = rgba;
+            changed = true;
+        }
+    }
+    shown_width = width;
+    shown_height = height;
+    return changed;
+}
+
+}  // namespace
+
+int display_open(const char* title) {
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+        return 0;
+    }
+    // Neither resizable nor high-DPI: the page sizes the canvas, and SDL's
+    // window units stay 960x720 over whatever box the canvas fills.
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, 0);
+    if (window == nullptr) {
+        std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+        return 0;
+    }
+    SDL_ShowCursor(0);
+    SDL_StartTextInput();
+    perf_frequency = SDL_GetPerformanceFrequency();
+    set_video_mode(video_mode_text);
+    return 1;
+}
+
+void display_close() {
+    close_audio_device();
+    if (window != nullptr) SDL_DestroyWindow(window);
+    window = nullptr;
+    shown_width = 0;
+    SDL_Quit();
+}
+
+void show_frame() {
+    if (page_hidden) {
+        shown_width = 0;
+        return;
+    }
+    bool changed = false;
+    if (video_mode == video_mode_graphics) {
+        render_graphics_frame();
+        changed = take_frame(graphics_frame.data(), graphics_width, graphics_height);
+    } else {
+        render_text_frame();
+        changed = take_frame(text_frame.data(), text_frame_width, text_frame_height);
+    }
+    if (changed) page_show_frame(shown_frame.data(), shown_width, shown_height);
+}
+
+}  // namespace molverik
+
+// The page says when it goes out of sight and comes back; what it shows
+// then is made anew.
+extern "C" EMSCRIPTEN_KEEPALIVE void molverik_page_hidden(int hidden) {
+    molverik::page_hidden = hidden != 0;
+    molverik::shown_width = 0;
+}

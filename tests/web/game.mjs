@@ -1,0 +1,137 @@
+// The game's screens as the browser tests meet them, and input sent only when the program waits for it.
+import { join } from 'node:path';
+import { colour, fail, pictureBox, pixelAt, poll, saw, titleMenu } from './browser.mjs';
+
+// What the program waits for, as molverik_input_wait reports it.
+export const waits = { none: 0, mouse: 1, key: 2, line: 3 };
+const waitNames = Object.keys(waits);
+
+export class Game {
+  // boxed: pictures are looked for where the page shows them (a phone's
+  // portrait layout puts them at the top), not in the screenshot's centre.
+  constructor(driver, screen, site, { boxed = false } = {}) {
+    this.driver = driver;
+    this.screen = screen;
+    this.site = site;
+    this.boxed = boxed;
+  }
+
+  async picture(exe, share) {
+    if (!this.boxed) return this.screen.picture(exe, share);
+    const box = await this.driver.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const rect = canvas && canvas.getBoundingClientRect();
+      return rect ? [rect.left, rect.top, rect.width, rect.height].map((v) => Math.round(v * devicePixelRatio)) : null;
+    });
+    if (!box) return false;
+    return this.screen.check('picture', exe, String(share), ...box.map(String));
+  }
+
+  standin(name) {
+    return join(this.site, 'standin', name);
+  }
+
+  state() {
+    return this.driver.evaluate(() => {
+      const { state, module } = window.molverikPage;
+      return { state, wait: state === 'running' && module._molverik_input_wait ? module._molverik_input_wait() : 0 };
+    });
+  }
+
+  // Until the program waits for `kind` (a key, the mouse, a line).
+  async ready(kind, seconds = 60) {
+    await poll(seconds, `the program to wait for ${kind}`, async () => {
+      const { wait } = await this.state();
+      saw(`waits for ${waitNames[wait]}`);
+      return wait === waits[kind];
+    });
+  }
+
+  // A key once the program waits for one.
+  async key(name) {
+    await this.ready('key');
+    await this.driver.key(name);
+  }
+
+  async intro(exe = this.standin('ZOPPA_#1.EXE')) {
+    await poll(60, 'the intro picture', () => this.picture(exe, 0.97));
+    console.log(`  intro: ${this.screen.lastSeen}`);
+  }
+
+  // From the start screen: the stand-in set, its intro, a key, the title menu.
+  async playStandin() {
+    await this.driver.click('#play-standin');
+    await this.intro();
+    await this.key(' ');
+    await this.titleMenu();
+  }
+
+  async titleMenu(seconds = 30) {
+    await poll(seconds, 'the title menu', () => this.screen.colours(...titleMenu));
+  }
+
+  async map() {
+    await poll(30, 'the map', () => this.picture(this.standin('MOLVERIK.EXE'), 0.95));
+  }
+
+  async rideScene() {
+    await poll(40, 'the ride scene', () => this.picture(this.standin('ZOPPA_#2.EXE'), 0.85));
+  }
+
+  async startScreen(runs) {
+    await poll(30, 'the start screen', () => this.driver.evaluate((n) => {
+      const status = window.molverikPage;
+      return status.runs === n && status.state === 'start' && !document.getElementById('start').hidden;
+    }, runs));
+  }
+
+  async farewell() {
+    await poll(20, 'the farewell', () => this.screen.colours(`${colour.lightGrey}:300`, `${colour.magenta}:-50`));
+  }
+
+  // A click on the picture's pixel (x, y) in the answer window: the mouse
+  // moves there, the button is held until the ride scene shows (the answer
+  // window takes a held button as a click), and the emulated mouse is where
+  // the click was meant to land. Returns the mouse position the game saw.
+  async clickOnMap(x, y) {
+    await this.ready('mouse');
+    const box = await pictureBox(this.driver);
+    const point = pixelAt(box, x, y);
+    await this.driver.mouseMove(point.x, point.y);
+    await this.driver.mouseDown();
+    await this.rideScene();
+    const seen = await this.driver.evaluate(() => window.molverikPage.module._molverik_mouse_position());
+    await this.driver.mouseUp();
+    return { x: Math.floor(seen / 1000), y: seen % 1000 };
+  }
+
+  // The ride scene ends at a key; the verdict follows and the map comes back.
+  async endRide() {
+    await this.key(' ');
+    await this.map();
+  }
+
+  // On to the next answer window, whatever comes first: the end of a ride
+  // scene, or the game's end (an empty name, the table) and a new game.
+  async toAnswerWindow() {
+    await poll(120, 'the next answer window', async () => {
+      const { wait } = await this.state();
+      if (wait === waits.mouse) return this.picture(this.standin('MOLVERIK.EXE'), 0.9);
+      if (wait === waits.line) {
+        await this.driver.key('Enter');
+      } else if (wait === waits.key) {
+        await this.driver.key(await this.screen.colours(...titleMenu) ? '1' : ' ');
+      }
+      return false;
+    });
+  }
+}
+
+// The hotel's region of the map in mouse units: x 506..622, y 8..62; the
+// middle of it is the picture's pixel (282, 35).
+export const hotel = { x: 282, y: 35, region: { x0: 506, y0: 8, x1: 622, y1: 62 } };
+export const inHotel = ({ x, y }) => x > hotel.region.x0 && x < hotel.region.x1 && y > hotel.region.y0 && y < hotel.region.y1;
+
+export function expectInHotel(position, what) {
+  if (!inHotel(position)) fail(`${what}: the mouse is at (${position.x}, ${position.y}), not on the hotel`);
+}
