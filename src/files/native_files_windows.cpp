@@ -63,6 +63,31 @@ bool name_on_disk_is_exact(const char* path) {
     return utf8(found.cFileName) == base_name(path);
 }
 
+std::string canonical_dir(const char* dir_prefix) {
+    const std::wstring dir = utf16(dir_prefix[0] != '\0' ? dir_prefix : ".");
+    if (dir.empty()) return {};
+    // A directory opens only with backup semantics; nothing is read or kept.
+    const HANDLE handle = CreateFileW(dir.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    if (n >= path.size()) {
+        path.resize(n);
+        n = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    }
+    CloseHandle(handle);
+    if (n == 0 || n >= path.size()) return {};
+    path.resize(n);
+    // "\\?\C:\..." or "\\?\UNC\server\...": the form a player would write.
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        path = L"\\\\" + path.substr(8);
+    } else if (path.rfind(L"\\\\?\\", 0) == 0) {
+        path = path.substr(4);
+    }
+    return utf8(path.c_str());
+}
+
 DirectoryScan* open_directory(const char* path) {
     std::wstring pattern = utf16(path);
     if (pattern.empty()) return nullptr;

@@ -23,11 +23,23 @@ using testing::utf8_path;
 
 std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
 
+// The first line of the table as the program reads it, by the name in
+// another letter case; "<none>" without one.
+std::string first_saved_line() {
+    std::FILE* file = open_saved_file("HISCORE.QRD");
+    if (file == nullptr) return "<none>";
+    char line[16] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    return read ? line : "<none>";
+}
+
 class SaveDataFile : public ::testing::Test {
 protected:
     void SetUp() override {
         set_data_dir(dir.prefix().c_str());
         set_save_dir(nullptr);
+        set_player_saves_dir(nullptr);
     }
     TempDir dir;
 };
@@ -62,12 +74,7 @@ TEST_F(SaveDataFile, FolderNamedWithUmlautsAndSpaces) {
     ASSERT_TRUE(save_data_file("hiscore.qrd", bytes_of("Ensi\r\n1\r\n")));
     ASSERT_TRUE(save_data_file("hiscore.qrd", bytes_of("Toka\r\n2\r\n")));
     EXPECT_EQ(entry_names(utf8_path(game)), std::vector<std::string>({"hiscore.qrd"}));
-    std::FILE* file = open_saved_file("HISCORE.QRD");
-    ASSERT_NE(file, nullptr);
-    char line[16] = {};
-    ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
-    std::fclose(file);
-    EXPECT_STREQ(line, "Toka\r\n");
+    EXPECT_EQ(first_saved_line(), "Toka\r\n");
 }
 
 TEST_F(SaveDataFile, WhatCannotBeWrittenStaysAsItWas) {
@@ -103,6 +110,58 @@ TEST_F(SaveDataFile, AFileLeftByASaveThatDiedIsRemovedByTheNext) {
     ASSERT_TRUE(replace_file((dir.prefix() + "hiscore.qrd").c_str(), bytes_of("new")));
     EXPECT_EQ(entry_names(dir.path()), std::vector<std::string>({"hiscore.qrd"}));
     EXPECT_EQ(read_file(dir.path() / "hiscore.qrd"), bytes_of("new"));
+}
+
+// The folder that takes the table of a game folder that cannot be written:
+// named after the game folder, told apart from others of that name, and
+// the same however the game folder is spelt.
+TEST(FallbackSaveDir, NamesTheGameFolderAndTellsFoldersOfOneNameApart) {
+    TempDir top;
+    const std::string name = "Peli \xC3\xA4";
+    const std::string a = top.prefix() + "a/" + name;
+    const std::string b = top.prefix() + "b/" + name;
+    std::filesystem::create_directories(utf8_path(a));
+    std::filesystem::create_directories(utf8_path(b));
+    const std::string player = top.prefix() + "player";
+    const auto fallback = [&](const std::string& game) { return fallback_save_dir(game.c_str(), player.c_str()); };
+
+    const std::string in_a = fallback(a + "/");
+    ASSERT_EQ(in_a.rfind(player + "/" + name + "-", 0), 0u) << in_a;
+    EXPECT_EQ(in_a.size(), player.size() + 1 + name.size() + 1 + 8 + 1) << "a hash of 8 digits, then the separator";
+    EXPECT_EQ(in_a.back(), '/');
+    EXPECT_NE(fallback(b + "/"), in_a);
+    for (const std::string& same : {a, top.prefix() + "a/./" + name + "/", top.prefix() + "b/../a/" + name}) {
+        EXPECT_EQ(fallback(same), in_a) << same;
+    }
+#ifdef _WIN32
+    std::string upper = a;
+    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    EXPECT_EQ(fallback(upper), in_a) << "Windows names ignore case";
+#endif
+    EXPECT_EQ(fallback(top.prefix() + "missing/"), "");
+    EXPECT_EQ(fallback_save_dir((a + "/").c_str(), ""), "");
+}
+
+// A table that cannot be written where it lies goes to that folder, made
+// when missing, and from then on the table is read and kept there.
+TEST_F(SaveDataFile, WhatCannotBeWrittenGoesToThePlayersFolder) {
+    TempDir player_root;
+    const std::string player = player_root.prefix() + "AppData \xC3\xA4/molverik";
+    std::filesystem::create_directory(dir.path() / "HISCORE.QRD");
+    set_player_saves_dir(player.c_str());
+    EXPECT_EQ(open_saved_file("hiscore.qrd"), nullptr);
+    ASSERT_TRUE(save_data_file("hiscore.qrd", bytes_of("Eka\r\n1\r\n")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "HISCORE.QRD")) << "the game folder is left as it was";
+    const std::string fallback = fallback_save_dir(data_dir, player.c_str());
+    EXPECT_EQ(read_file(utf8_path(fallback + "hiscore.qrd")), bytes_of("Eka\r\n1\r\n"));
+
+    EXPECT_EQ(first_saved_line(), "Eka\r\n");
+    // Kept there, even once the game folder could take it again.
+    std::filesystem::remove(dir.path() / "HISCORE.QRD");
+    ASSERT_TRUE(save_data_file("hiscore.qrd", bytes_of("Toka\r\n2\r\n")));
+    EXPECT_EQ(read_file(utf8_path(fallback + "hiscore.qrd")), bytes_of("Toka\r\n2\r\n"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    set_player_saves_dir(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/data_files.h"
+#include "files/saved_files.h"
 #include "game/game_fixture.h"
 #include "game/high_scores.h"
 #include "game/random.h"
@@ -314,6 +315,49 @@ TEST_F(HighScoreTable, AWritableFileInAReadOnlyDirectoryTakesTheEntry) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the new table is shown";
     EXPECT_EQ(file_bytes(file()), "N\r\n300\r\nA\r\n1\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+}
+
+// A game folder the player cannot write (a shared folder, one of another
+// user): the table goes to the player's own folder, and the next game's
+// table, read from there, shows the first game's entry. The folder's own
+// table is the one shown until then.
+TEST_F(HighScoreTable, AReadOnlyGameFolderKeepsItsTableInThePlayersFolder) {
+    dir_.write("hiscore.qrd", "Vanha\r\n999\r\n");
+    const TempDir player_root;
+    const fs::path player_dir = player_root.path() / "molverik";
+    ASSERT_EQ(chown(player_root.path().c_str(), 65534, 65534), 0);
+    fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    score = 500;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(64);
+        set_player_saves_dir(player_dir.c_str());
+        int failed = 0;
+        type_key('x');
+        show_high_scores();
+        if (cells(8, 26, 26) != "Vanha") failed |= 1;
+        for (const char* name : {"Eka", "Toka"}) {
+            rand_seed = seed_for_place(1);
+            enter_name(name);
+            add_high_score();
+            if (cells(8, 26, 26) != name) failed |= 2;
+        }
+        if (cells(9, 26, 26) != "Eka" || cells(10, 26, 26) != "Vanha") failed |= 4;
+        _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(dir_.path(), fs::perms::owner_all);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the folder's table first, 2: a new entry shown, 4: the first entry kept";
+    EXPECT_EQ(file_bytes(file()), "Vanha\r\n999\r\n") << "the game folder is left alone";
+    const std::string fallback = fallback_save_dir(dir_.prefix().c_str(), player_dir.c_str());
+    EXPECT_EQ(file_bytes(fs::path(fallback) / "hiscore.qrd"),
+              "Toka\r\n500\r\nEka\r\n500\r\nVanha\r\n999\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 }
 
 // When the file cannot be written the entry is lost, the old table stays,
