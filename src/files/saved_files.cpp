@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "files/data_files.h"
 #include "files/native_files.h"
@@ -28,7 +29,7 @@ std::uint32_t path_hash(const std::string& text) {
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
-std::filesystem::path native_path(const std::string& utf8) {
+std::filesystem::path filesystem_path(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
@@ -68,13 +69,59 @@ std::string fallback_save_dir(const char* game_dir, const char* player_dir) {
     return std::string(prefix) + last + "-" + hash + "/";
 }
 
+namespace {
+
+// Where the file `name` is read: its path (path_capacity bytes) and the
+// prefix of its folder; false when there is none.
+bool saved_file_path(const char* name, char* path, std::string& folder) {
+    folder = fallback_of_data_dir();
+    if (!folder.empty() && find_file_ci(folder.c_str(), name, path)) return true;
+    folder = save_dir[0] != '\0' ? save_dir : data_dir;
+    return find_file_ci(folder.c_str(), name, path) != 0;
+}
+
+// The most of a file that keep_saved_file_copy copies: a table of any use
+// is far smaller.
+constexpr long copy_limit = 16L << 20;
+
+}  // namespace
+
 std::FILE* open_saved_file(const char* name) {
     char path[path_capacity];
+    std::string folder;
+    return saved_file_path(name, path, folder) ? open_regular_file(path) : nullptr;
+}
+
+FolderLock lock_saved_file(const char*, LockKind kind) {
+    FolderLock lock = lock_folder(save_dir[0] != '\0' ? save_dir : data_dir, kind);
+    if (lock.held() || save_dir[0] != '\0') return lock;
     const std::string fallback = fallback_of_data_dir();
-    if (!fallback.empty() && find_file_ci(fallback.c_str(), name, path)) return open_regular_file(path);
-    const char* prefix = save_dir[0] != '\0' ? save_dir : data_dir;
-    if (!find_file_ci(prefix, name, path)) return nullptr;
-    return open_regular_file(path);
+    if (fallback.empty()) return lock;
+    if (kind == LockKind::exclusive) {
+        std::error_code ignored;
+        std::filesystem::create_directories(filesystem_path(fallback), ignored);
+    }
+    return lock_folder(fallback.c_str(), kind);
+}
+
+CopyKept keep_saved_file_copy(const char* name, const char* copy_name) {
+    char path[path_capacity];
+    std::string folder;
+    if (!saved_file_path(name, path, folder)) return CopyKept::failed;
+    char copy_path[path_capacity];
+    if (find_file_ci(folder.c_str(), copy_name, copy_path)) return CopyKept::older_one_there;
+    std::FILE* file = open_regular_file(path);
+    if (file == nullptr) return CopyKept::failed;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0 && static_cast<long>(bytes.size()) <= copy_limit) {
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    const bool whole = std::ferror(file) == 0 && static_cast<long>(bytes.size()) <= copy_limit;
+    std::fclose(file);
+    join_path(copy_path, folder.c_str(), copy_name);
+    return whole && replace_file(copy_path, bytes) ? CopyKept::made : CopyKept::failed;
 }
 
 bool save_data_file(const char* name, std::span<const std::uint8_t> bytes) {
@@ -86,7 +133,7 @@ bool save_data_file(const char* name, std::span<const std::uint8_t> bytes) {
     if (save_in(data_dir, name, bytes)) return true;
     if (fallback.empty()) return false;
     std::error_code ignored;
-    std::filesystem::create_directories(native_path(fallback), ignored);
+    std::filesystem::create_directories(filesystem_path(fallback), ignored);
     return save_in(fallback.c_str(), name, bytes);
 }
 

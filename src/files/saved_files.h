@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "files/folder_lock.h"
+
 namespace molverik {
 
 // Where the files the program writes live (only the high-score table):
@@ -38,5 +40,18 @@ std::FILE* open_saved_file(const char* name);
 // data_dir, which from then on holds the table. false: written nowhere, and
 // no old file changed.
 bool save_data_file(const char* name, std::span<const std::uint8_t> bytes);
+
+// The table `name` held against other processes: exclusively from before
+// the read that a save is made from until the save is done, shared while it
+// is read to be shown. It is the folder's lock where the table is read;
+// where that folder cannot be locked (on Windows one that cannot be
+// written), its fallback folder's, made for an exclusive lock. An empty lock
+// when none could be had in time: the caller goes on without one.
+FolderLock lock_saved_file(const char* name, LockKind kind);
+
+// Keeps the file `name`, as open_saved_file reads it, as `copy_name` beside
+// it, unless a file of that name is there already.
+enum class CopyKept { made, older_one_there, failed };
+CopyKept keep_saved_file_copy(const char* name, const char* copy_name);
 
 }  // namespace molverik

@@ -2,7 +2,8 @@
 # The unpacked program folder as a player gets it: one GUI program that
 # needs only Windows' own DLLs (SDL and the C++ runtime linked in), with its
 # own name, version information, icon, the stand-in set it plays when it
-# finds no game, and a manifest that asks for UTF-8 and each monitor's scale.
+# finds no game, and a manifest that asks for UTF-8, each monitor's scale and
+# long paths.
 # Usage: check_exe.sh FOLDER
 set -euo pipefail
 folder=$1
@@ -35,4 +36,5 @@ grep -q 'ICON' <<<"$resources" || fail "no icon in molverik-sdl.exe"
 grep -q '^"MOLVERIK_STANDIN" RCDATA' <<<"$resources" || fail "no stand-in set in molverik-sdl.exe"
 grep -q 'activeCodePage' <<<"$resources" || fail "no manifest with the UTF-8 code page"
 grep -q 'PerMonitorV2' <<<"$resources" || fail "no manifest with per-monitor DPI awareness"
+grep -q 'longPathAware' <<<"$resources" || fail "no manifest with long paths"
 exit $status

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows checks, run by ./test.sh after the native tests: the package
 # built, the program's imports and resources, the file access, saving and
-# message tests as Windows programs under Wine, --version and --help, then
-# the unpacked zip played under Wine in Xvfb.
+# message tests as Windows programs under Wine, two programs saving into one
+# table at once, --version and --help, then the unpacked zip played under
+# Wine in Xvfb.
 # Usage: tests/windows/run.sh [GAME_E2E_CHECK]   (default: the test build's)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -15,7 +16,7 @@ tools/install-packages.sh g++-mingw-w64-x86-64-posix wine wine64 zip unzip \
 zip_file=$(./package.sh windows)
 sdl=$(tools/build-sdl2.sh windows)
 cmake -S . -B build-windows -DMOLVERIK_TESTS=ON -DCMAKE_PREFIX_PATH="$sdl" >/dev/null
-cmake --build build-windows --target test_files test_save_data_file test_messages >/dev/null
+cmake --build build-windows --target test_files test_save_data_file test_messages high-score-race >/dev/null
 
 status=0
 step() { echo "== $*"; }
@@ -41,6 +42,11 @@ for test in files/test_files files/test_save_data_file main/test_messages; do
   step "$test.exe under Wine"
   timeout 300 env -u DISPLAY wine "build-windows/tests/$test.exe" --gtest_brief=1 || failed "$test.exe"
 done
+
+step "two programs entering one table at the same moments, 300 times, under Wine"
+timeout 600 env -u DISPLAY tests/game/high_score_race_test.sh build-windows/tests/game/high-score-race.exe 300 wine \
+  || failed "entries lost between two programs"
+timeout 120 wineserver -w
 
 step "a GUI program that still answers --version on its standard output"
 # Into a file: Wine's services, started with the program, would hold a pipe open.
