@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 tools/install-packages.sh build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsdl2-dev libgtest-dev libbenchmark-dev libstb-dev \
   xvfb xauth xdotool x11-utils imagemagick openbox espeak-ng sox \
-  dpkg-dev lintian desktop-file-utils appstream unzip diffoscope-minimal
+  dpkg-dev lintian desktop-file-utils appstream unzip diffoscope-minimal x11-xserver-utils strace
 
 export CC=clang CXX=clang++
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -16,15 +16,19 @@ cache=${MOLVERIK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/molverik}
 deb_version=$(dpkg-query -W -f='${Version}' libsdl2-dev)  # e.g. 2.26.5+dfsg-1
 version=${deb_version%%+*}
 version=${version%%-*}
+# SDL for Windows is a static library, linked into the program: a player
+# can copy the one .exe anywhere and it runs.
+flavour=$target
+[[ $target == windows ]] && flavour=windows-static
 # Raised whenever the way SDL is built changes, so that every machine builds
 # it again rather than keep a library made the old way.
 recipe=2
-prefix=$cache/sdl2-$version-$target-r$recipe
+prefix=$cache/sdl2-$version-$flavour-r$recipe
 [[ -f $prefix/.built ]] && { echo "$prefix"; exit 0; }
 
 mkdir -p "$cache"
 # Two builds that want the same SDL at once wait for each other.
-exec 9>"$cache/sdl2-$target.lock"
+exec 9>"$cache/sdl2-$flavour.lock"
 flock 9
 [[ -f $prefix/.built ]] && { echo "$prefix"; exit 0; }
 
@@ -48,17 +52,15 @@ if [[ ! -f $source_dir/CMakeLists.txt ]]; then
 fi
 
 echo "Building SDL2 $version for $target into $prefix (once per machine)" >&2
-build=$cache/sdl2-$version-$target-build
+build=$cache/sdl2-$version-$flavour-build
 rm -rf "$build" "$prefix"
 # The same library from any cache folder: no build path in what ships.
 cflags="-ffile-prefix-map=$cache/="
 case $target in
   windows)
-    # No link time in the DLL's header, so that packages can be rebuilt bit for bit.
     cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_C_FLAGS="$cflags" \
-      -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp \
-      -DSDL_TEST=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >&2
+      -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >&2
     ;;
   web)
     # Debian's emcc finds Debian's JavaScript modules only through NODE_PATH.
@@ -69,6 +71,14 @@ case $target in
 esac
 cmake --build "$build" >&2
 cmake --install "$build" >&2
+if [[ $target == windows ]]; then
+  # Linked into the program, SDL brings the parts it carries from others:
+  # their notices go into the package beside SDL's own licence.
+  licenses=$prefix/share/licenses/SDL2
+  cp "$source_dir/src/hidapi/LICENSE-bsd.txt" "$licenses/hidapi.txt"
+  cp "$source_dir/src/video/yuv2rgb/LICENSE" "$licenses/yuv2rgb.txt"
+  sed '/^ \*\/$/q' "$source_dir/src/libm/e_exp.c" >"$licenses/libm.txt"
+fi
 rm -rf "$build"
 touch "$prefix/.built"
 echo "$prefix"

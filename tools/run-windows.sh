@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows program and plays it under Wine, for developers on Linux:
 # ./run.sh --windows [GAME_DIR] [--sound-menu]
-# Runs from the caller's directory; without GAME_DIR the program finds the
-# stand-in set in data/ beside it, as a player's unpacked zip would. The Wine
+# Runs from the caller's directory; without GAME_DIR the program plays the
+# stand-in set built into it, as a player's unpacked zip would. The Wine
 # prefix is kept in ~/.cache/molverik/wine (WINEPREFIX moves it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -35,9 +35,14 @@ constexpr std::size_t executable_size_limit = pklite_output_limit;
 
 // Loads `name` and keeps the image that holds its picture in `keep`.
 const std::uint8_t* load_picture_into(const char* name, std::vector<std::uint8_t>& keep) {
-    std::optional<std::vector<std::uint8_t>> raw = load_data_file(name, executable_size_limit);
+    LoadError error = LoadError::none;
+    std::optional<std::vector<std::uint8_t>> raw = load_data_file(name, executable_size_limit, &error);
     if (!raw) {
-        std::fprintf(stderr, "molverik: cannot open %s\n", name);
+        // A file too large to be the game's opened fine: its content is
+        // what is wrong, as with any other file that holds no picture.
+        std::fprintf(stderr, error == LoadError::too_large ? "molverik: no picture found in %s\n"
+                                                           : "molverik: cannot open %s\n",
+                     name);
         return nullptr;
     }
     // The unpacked image first: the raw file only when that fails, so bytes

@@ -1,10 +1,12 @@
 // Case-insensitive access to the DOS game's files in the data directory.
 #include "files/data_files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <new>
 
+#include "files/file_bundle.h"
 #include "files/native_files.h"
 #include "files/regular_file.h"
 
@@ -13,6 +15,9 @@ namespace molverik {
 char data_dir[1024] = "";
 
 namespace {
+
+// The files of the game the program carries, when it plays them.
+std::vector<BundledFile> builtin_files;
 
 // The game's files come from DOS (upper case) but the game asks for them in
 // lower case, and the user may have copied them in any case. Only A-Z fold:
@@ -24,6 +29,39 @@ bool same_name_ignoring_ascii_case(const char* a, const char* b) {
         }
     }
     return *a == '\0' && *b == '\0';
+}
+
+const BundledFile* find_builtin_file(const char* name) {
+    for (const BundledFile& file : builtin_files) {
+        if (same_name_ignoring_ascii_case(file.name.c_str(), name)) return &file;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> load_from_disk(const char* name, std::size_t max_size, LoadError& failure) {
+    std::FILE* file = open_data_file(name, "rb");
+    if (file == nullptr) return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> result;
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+    if (length >= 0 && static_cast<unsigned long>(length) > max_size) {
+        failure = LoadError::too_large;
+    } else if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+        std::vector<std::uint8_t> data;
+        try {
+            data.resize(static_cast<std::size_t>(length));
+        } catch (const std::bad_alloc&) {
+            std::fclose(file);
+            return std::nullopt;
+        }
+        if (data.empty() || std::fread(data.data(), 1, data.size(), file) == data.size()) result = std::move(data);
+    }
+    std::fclose(file);
+    return result;
 }
 
 }  // namespace
@@ -47,7 +85,10 @@ void set_dir_prefix(char* prefix, const char* dir) {
     }
 }
 
-void set_data_dir(const char* dir) { set_dir_prefix(data_dir, dir); }
+void set_data_dir(const char* dir) {
+    set_dir_prefix(data_dir, dir);
+    builtin_files.clear();
+}
 
 int find_file_ci(const char* dir_prefix, const char* name, char* found_path) {
     join_path(found_path, dir_prefix, name);
@@ -76,26 +117,50 @@ std::FILE* open_data_file(const char* name, const char* mode) {
     return open_file(path, mode);
 }
 
-std::optional<std::vector<std::uint8_t>> load_data_file(const char* name, std::size_t max_size) {
+std::optional<std::vector<std::uint8_t>> load_data_file(const char* name, std::size_t max_size, LoadError* error) {
+    LoadError failure = LoadError::unreadable;
+    std::optional<std::vector<std::uint8_t>> result;
+    if (!builtin_files.empty()) {
+        if (const BundledFile* file = find_builtin_file(name)) {
+            if (file->bytes.size() > max_size) {
+                failure = LoadError::too_large;
+            } else {
+                result.emplace(file->bytes.begin(), file->bytes.end());
+            }
+        }
+    } else {
+        result = load_from_disk(name, max_size, failure);
+    }
+    if (error != nullptr) *error = result ? LoadError::none : failure;
+    return result;
+}
+
+std::optional<std::size_t> read_data_file(const char* name, std::span<std::uint8_t> buffer) {
+    if (!builtin_files.empty()) {
+        const BundledFile* file = find_builtin_file(name);
+        if (file == nullptr) return std::nullopt;
+        const std::size_t n = std::min(buffer.size(), file->bytes.size());
+        std::memcpy(buffer.data(), file->bytes.data(), n);
+        return n;
+    }
     std::FILE* file = open_data_file(name, "rb");
     if (file == nullptr) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> result;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-    if (length >= 0 && static_cast<unsigned long>(length) <= max_size && std::fseek(file, 0, SEEK_SET) == 0) {
-        std::vector<std::uint8_t> data;
-        try {
-            data.resize(static_cast<std::size_t>(length));
-        } catch (const std::bad_alloc&) {
-            std::fclose(file);
-            return std::nullopt;
-        }
-        if (data.empty() || std::fread(data.data(), 1, data.size(), file) == data.size()) {
-            result = std::move(data);
-        }
-    }
+    const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), file);
     std::fclose(file);
-    return result;
+    return n;
+}
+
+bool use_builtin_game(std::span<const std::uint8_t> bundle) {
+    std::optional<std::vector<BundledFile>> files = read_file_bundle(bundle);
+    if (!files) return false;
+    const auto holds = [&](const char* name) {
+        return std::any_of(files->begin(), files->end(),
+                           [&](const BundledFile& file) { return same_name_ignoring_ascii_case(file.name.c_str(), name); });
+    };
+    if (!holds("MOLVERIK.EXE") || !holds("SAVELMA.QRD")) return false;
+    set_data_dir(nullptr);
+    builtin_files = std::move(*files);
+    return true;
 }
 
 }  // namespace molverik

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace molverik {
@@ -38,8 +39,24 @@ int find_file_ci(const char* dir_prefix, const char* name, char* found_path);
 // socket, device or directory is as unreadable.
 std::FILE* open_data_file(const char* name, const char* mode);
 
-// The whole file of data_dir in memory; an empty file gives an empty vector.
-// A file longer than max_size fails like an unreadable one.
-std::optional<std::vector<std::uint8_t>> load_data_file(const char* name, std::size_t max_size);
+// Why load_data_file gave nothing.
+enum class LoadError { none, unreadable, too_large };
+
+// The whole game file in memory; an empty file gives an empty vector. A file
+// longer than max_size is not read: too_large, which callers report as a file
+// whose content is wrong, since it opened fine.
+std::optional<std::vector<std::uint8_t>> load_data_file(const char* name, std::size_t max_size,
+                                                        LoadError* error = nullptr);
+
+// The first buffer.size() bytes of the game file `name` (all of a shorter
+// one): the count read, or nullopt when it cannot be opened.
+std::optional<std::size_t> read_data_file(const char* name, std::span<std::uint8_t> buffer);
+
+// The game files the program carries inside itself (a bundle of
+// file_bundle.h): from now on load_data_file and read_data_file read them,
+// in any letter case, in place of data_dir, which stays empty. false, and
+// nothing changed, when the bundle does not hold MOLVERIK.EXE and SAVELMA.QRD.
+// open_data_file and find_file_ci keep to the disk; set_data_dir ends it.
+bool use_builtin_game(std::span<const std::uint8_t> bundle);
 
 }  // namespace molverik

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 namespace molverik {
 
@@ -14,6 +15,11 @@ std::FILE* open_file(const char* path, const char* mode);
 // the name on disk is compared byte for byte, so that the lookup behaves as
 // on a system whose names keep their case. Elsewhere always true.
 bool name_on_disk_is_exact(const char* path);
+
+// The full path of the directory named by `dir_prefix` (empty: the working
+// directory) with every link resolved and, on Windows, every name in its
+// case on disk: one text for one directory. Empty when it cannot be found.
+std::string canonical_dir(const char* dir_prefix);
 
 // A directory being read: its entry names in the order the system gives them.
 struct DirectoryScan;

@@ -1,5 +1,7 @@
 // The system's file calls on Linux and the browser: paths are bytes, passed on as they are.
 #include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
 
 #include <new>
 
@@ -14,6 +16,12 @@ struct DirectoryScan {
 std::FILE* open_file(const char* path, const char* mode) { return std::fopen(path, mode); }
 
 bool name_on_disk_is_exact(const char*) { return true; }
+
+std::string canonical_dir(const char* dir_prefix) {
+    char resolved[PATH_MAX];
+    if (realpath(dir_prefix[0] != '\0' ? dir_prefix : ".", resolved) == nullptr) return {};
+    return resolved;
+}
 
 DirectoryScan* open_directory(const char* path) {
     DIR* dir = opendir(path);

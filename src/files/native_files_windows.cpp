@@ -35,6 +35,21 @@ std::string utf8(const wchar_t* text) {
     return out;
 }
 
+std::wstring native_path(const char* path) {
+    std::wstring wide = utf16(path);
+    // 248: what CreateDirectoryW allows, leaving room for a file name.
+    if (wide.size() < 248 || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+    // The long form is taken as it is: made whole here, "." and ".." and all.
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return wide;
+    std::wstring full(needed, L'\0');
+    const DWORD n = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (n == 0 || n >= needed) return wide;
+    full.resize(n);
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
+    return L"\\\\?\\" + full;
+}
+
 namespace {
 
 // The last component of a path, after "/", a backslash or a drive's colon.
@@ -50,21 +65,46 @@ const char* base_name(const char* path) {
 
 std::FILE* open_file(const char* path, const char* mode) {
     // An invalid UTF-8 path converts to nothing rather than to another file.
-    const std::wstring wide_path = utf16(path);
+    const std::wstring wide_path = native_path(path);
     if (wide_path.empty()) return nullptr;
     return _wfopen(wide_path.c_str(), utf16(mode).c_str());
 }
 
 bool name_on_disk_is_exact(const char* path) {
     WIN32_FIND_DATAW found{};
-    const HANDLE find = FindFirstFileW(utf16(path).c_str(), &found);
+    const HANDLE find = FindFirstFileW(native_path(path).c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) return false;
     FindClose(find);
     return utf8(found.cFileName) == base_name(path);
 }
 
+std::string canonical_dir(const char* dir_prefix) {
+    const std::wstring dir = native_path(dir_prefix[0] != '\0' ? dir_prefix : ".");
+    if (dir.empty()) return {};
+    // A directory opens only with backup semantics; nothing is read or kept.
+    const HANDLE handle = CreateFileW(dir.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    if (n >= path.size()) {
+        path.resize(n);
+        n = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    }
+    CloseHandle(handle);
+    if (n == 0 || n >= path.size()) return {};
+    path.resize(n);
+    // "\\?\C:\..." or "\\?\UNC\server\...": the form a player would write.
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        path = L"\\\\" + path.substr(8);
+    } else if (path.rfind(L"\\\\?\\", 0) == 0) {
+        path = path.substr(4);
+    }
+    return utf8(path.c_str());
+}
+
 DirectoryScan* open_directory(const char* path) {
-    std::wstring pattern = utf16(path);
+    std::wstring pattern = native_path(path);
     if (pattern.empty()) return nullptr;
     if (pattern.back() != L'/' && pattern.back() != L'\\') pattern += L'\\';
     pattern += L'*';

@@ -55,6 +55,15 @@ bool follow_links(const char* path, std::string& target) {
     return false;
 }
 
+// A rename or a new name is on the disk only once its directory is: a power
+// cut soon after a save must not bring back the old table, or none.
+void sync_directory(const std::string& dir) {
+    const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 bool all_digits(const char* text) {
     if (*text == '\0') return false;
     for (; *text != '\0'; ++text) {
@@ -131,11 +140,12 @@ Outcome write_beside(const std::string& target, std::span<const std::uint8_t> by
         unlink(temp.c_str());
         return Outcome::not_possible;
     }
+    sync_directory(dir);
     return Outcome::replaced;
 }
 
-// As the DOS game wrote: over the old bytes. Written first and cut after, so
-// the file is never seen empty. A write that fails part way (a full disk)
+// As the DOS game wrote: over the old bytes, and on the disk before it
+// returns. Written first and cut after, so the file is never seen empty. A write that fails part way (a full disk)
 // puts the old bytes back where the file could be read, as a failed save
 // must leave the old file as it was.
 bool rewrite_in_place(int fd, std::span<const std::uint8_t> bytes) {
@@ -146,10 +156,7 @@ bool rewrite_in_place(int fd, std::span<const std::uint8_t> bytes) {
         old_bytes.resize(static_cast<std::size_t>(info.st_size));
         can_restore = pread(fd, old_bytes.data(), old_bytes.size(), 0) == static_cast<ssize_t>(old_bytes.size());
     }
-    if (write_all(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0) {
-        fsync(fd);
-        return true;
-    }
+    if (write_all(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0) return true;
     if (can_restore && write_all(fd, old_bytes)) ftruncate(fd, static_cast<off_t>(old_bytes.size()));
     return false;
 }
@@ -184,6 +191,7 @@ bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
     const bool ok = rewrite_in_place(fd, bytes);
     close(fd);
     if (!ok) unlink(target.c_str());
+    if (ok) sync_directory(dir_of(target));
     return ok;
 }
 

@@ -1,4 +1,4 @@
-// Replacing the whole content of one file on Windows: a new file beside it put in its place by ReplaceFileW, else a rewrite in place.
+// Replacing the whole content of one file on Windows: a new file beside it put in its place by ReplaceFileW, else a rewrite in place; a file another program holds is waited for a moment.
 #include <windows.h>
 
 #include <algorithm>
@@ -15,7 +15,20 @@ namespace {
 // target, one per process at a time; one whose process is gone is stale.
 constexpr wchar_t temp_tag[] = L".molverik-";
 
-enum class Outcome { replaced, not_possible, failed };
+enum class Outcome { replaced, not_possible, failed, held };
+
+// How long a table that another program holds open is waited for, trying
+// again every 50 ms, before the save is given up (and goes elsewhere).
+constexpr DWORD held_wait_ms = 2000;
+
+// The errors of a file that another program has open in a way that keeps
+// this one from writing, deleting or replacing it: passing, unlike a
+// read-only file.
+bool held_by_another_program(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+           error == ERROR_USER_MAPPED_FILE;
+}
 
 std::size_t base_start(const std::wstring& path) {
     const std::size_t separator = path.find_last_of(L"/\\:");
@@ -87,8 +100,9 @@ Outcome write_beside(const std::wstring& target, std::span<const std::uint8_t> b
                                                 nullptr, nullptr)) ||
                         MoveFileExW(temp.c_str(), target.c_str(), move_flags);
     if (!placed) {
+        const DWORD error = GetLastError();
         DeleteFileW(temp.c_str());
-        return Outcome::not_possible;
+        return held_by_another_program(error) ? Outcome::held : Outcome::not_possible;
     }
     return Outcome::replaced;
 }
@@ -97,9 +111,7 @@ Outcome write_beside(const std::wstring& target, std::span<const std::uint8_t> b
 // the file is never seen empty.
 bool rewrite_in_place(HANDLE file, std::span<const std::uint8_t> bytes) {
     if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
-    if (!write_all(file, bytes) || !SetEndOfFile(file)) return false;
-    FlushFileBuffers(file);
-    return true;
+    return write_all(file, bytes) && SetEndOfFile(file) && FlushFileBuffers(file);
 }
 
 HANDLE open_for_writing(const std::wstring& path, DWORD disposition) {
@@ -107,11 +119,8 @@ HANDLE open_for_writing(const std::wstring& path, DWORD disposition) {
                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-}  // namespace
-
-bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
-    const std::wstring target = utf16(path);
-    if (target.empty()) return false;
+// One try at replacing the file: held when another program kept it from it.
+Outcome replace_once(const std::wstring& target, std::span<const std::uint8_t> bytes) {
     // Opening the old file for writing is the DOS game's own test of whether
     // the entry can be kept: a read-only file or a folder stops it here.
     HANDLE old = open_for_writing(target, OPEN_EXISTING);
@@ -121,26 +130,46 @@ bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
                            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
         // Closed before the replacing, which wants the file to itself.
         CloseHandle(old);
-        if (!plain) return false;
+        if (!plain) return Outcome::failed;
         // A file with other names (hard links) is rewritten where it lies.
-        const Outcome outcome = info.nNumberOfLinks == 1 ? write_beside(target, bytes, true) : Outcome::not_possible;
-        if (outcome != Outcome::not_possible) return outcome == Outcome::replaced;
+        Outcome outcome = info.nNumberOfLinks == 1 ? write_beside(target, bytes, true) : Outcome::not_possible;
+        if (outcome == Outcome::replaced || outcome == Outcome::failed) return outcome;
+        // Not to be replaced, perhaps because another program has it open
+        // without letting it be deleted: written where it lies if it lets
+        // it be written.
         old = open_for_writing(target, OPEN_EXISTING);
-        if (old == INVALID_HANDLE_VALUE) return false;
-        const bool ok = rewrite_in_place(old, bytes);
+        if (old == INVALID_HANDLE_VALUE) {
+            return outcome == Outcome::held || held_by_another_program(GetLastError()) ? Outcome::held : Outcome::failed;
+        }
+        outcome = rewrite_in_place(old, bytes) ? Outcome::replaced : Outcome::failed;
         CloseHandle(old);
-        return ok;
+        return outcome;
     }
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+    const DWORD error = GetLastError();
+    if (held_by_another_program(error)) return Outcome::held;
+    if (error != ERROR_FILE_NOT_FOUND) return Outcome::failed;
     const Outcome outcome = write_beside(target, bytes, false);
-    if (outcome != Outcome::not_possible) return outcome == Outcome::replaced;
+    if (outcome != Outcome::not_possible) return outcome;
     // No file can be made beside it, but perhaps the file itself.
     const HANDLE made = open_for_writing(target, CREATE_NEW);
-    if (made == INVALID_HANDLE_VALUE) return false;
+    if (made == INVALID_HANDLE_VALUE) return Outcome::failed;
     const bool ok = rewrite_in_place(made, bytes);
     CloseHandle(made);
     if (!ok) DeleteFileW(target.c_str());
-    return ok;
+    return ok ? Outcome::replaced : Outcome::failed;
+}
+
+}  // namespace
+
+bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
+    const std::wstring target = native_path(path);
+    if (target.empty()) return false;
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        const Outcome outcome = replace_once(target, bytes);
+        if (outcome != Outcome::held || GetTickCount64() - start >= held_wait_ms) return outcome == Outcome::replaced;
+        Sleep(50);
+    }
 }
 
 }  // namespace molverik

@@ -1,10 +1,12 @@
 // The high-score table: the DOS game's "HISCORE.QRD", its built-in stand-in, showing it and adding an entry.
 #include "game/high_scores.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "files/saved_files.h"
 #include "game/random.h"
@@ -24,6 +26,7 @@ int score = 0;
 namespace {
 
 constexpr const char* high_score_file = "hiscore.qrd";
+constexpr const char* damaged_copy_file = "hiscore.qrd.bak";
 constexpr int max_line_bytes = high_score_line_size - 1;
 constexpr int ctrl_z = 26;  // DOS end-of-file mark: nothing after it is data
 
@@ -74,7 +77,59 @@ void put_back(HighScoreReader* reader, int c) {
     --reader->bytes_taken;
 }
 
+// What the table held before a save that will replace it with what could be
+// read of it: kept once beside it, unless an older copy is there.
+void keep_damaged_table() {
+    switch (keep_saved_file_copy(high_score_file, damaged_copy_file)) {
+        case CopyKept::made:
+            std::fputs("molverik: hiscore.qrd is damaged; it is kept as it was in hiscore.qrd.bak\n", stderr);
+            break;
+        case CopyKept::older_one_there:
+            std::fputs("molverik: hiscore.qrd is damaged; hiscore.qrd.bak already keeps an older table\n", stderr);
+            break;
+        case CopyKept::failed:
+            std::fputs("molverik: hiscore.qrd is damaged, and no copy of it could be kept\n", stderr);
+            break;
+    }
+}
+
 }  // namespace
+
+bool high_score_table_is_clean(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 0;
+    for (int line = 0; line < 12; ++line) {
+        const std::size_t start = at;
+        while (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n' && bytes[at] != ctrl_z) ++at;
+        if (at == bytes.size() && line < 11) return false;  // short
+        if (at < bytes.size() && bytes[at] == ctrl_z) return false;
+        const std::span<const std::uint8_t> text = bytes.subspan(start, at - start);
+        if (text.size() > static_cast<std::size_t>(max_line_bytes)) return false;
+        if (line % 2 == 0) {
+            // A name: typed characters, no control codes.
+            if (std::any_of(text.begin(), text.end(), [](std::uint8_t c) { return c < 32 || c == 127; })) return false;
+        } else {
+            // A score, as the game writes it: a whole number.
+            const std::size_t digits_from = !text.empty() && text[0] == '-' ? 1 : 0;
+            if (text.size() == digits_from ||
+                !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits_from), text.end(),
+                             [](std::uint8_t c) { return c >= '0' && c <= '9'; })) {
+                return false;
+            }
+        }
+        if (at < bytes.size() && bytes[at] == '\r') ++at;
+        if (at < bytes.size() && bytes[at] == '\n') ++at;
+    }
+    // Nothing but the DOS end-of-file mark may follow.
+    return at == bytes.size() || bytes[at] == ctrl_z;
+}
+
+bool high_score_file_is_clean(std::FILE* file) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(high_score_read_limit) + 1);
+    const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool read = std::ferror(file) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    return read && n <= static_cast<std::size_t>(high_score_read_limit) &&
+           high_score_table_is_clean({bytes.data(), n});
+}
 
 void read_high_score_line(HighScoreReader* reader, char* line) {
     line[0] = '\0';
@@ -109,6 +164,8 @@ void read_high_score_line(HighScoreReader* reader, char* line) {
 void show_high_scores() {
     set_cursor_visible(0);
     clear_screen();
+    // Read whole: another program's save in progress is waited for.
+    FolderLock lock = lock_saved_file(high_score_file, LockKind::shared);
     HighScoreReader reader{open_saved_file(high_score_file), 0};
     set_text_color(12);
     goto_xy(27, 6);
@@ -128,6 +185,7 @@ void show_high_scores() {
         write_number(value);
     }
     if (reader.file != nullptr) std::fclose(reader.file);
+    lock = FolderLock();
     while (!key_pressed()) {
     }
     read_key();
@@ -140,14 +198,25 @@ void add_high_score() {
     read_line(reinterpret_cast<std::uint8_t*>(player_name), 255);
     set_cursor_visible(0);
 
-    HighScoreReader reader{open_saved_file(high_score_file), 0};
-    for (char* line : kept_lines) read_high_score_line(&reader, line);
-    if (reader.file != nullptr) std::fclose(reader.file);
+    bool saved = false;
+    {
+        // From the read of the old table to its replacement no other
+        // program saves into it, so that no entry is lost to another's.
+        const FolderLock lock = lock_saved_file(high_score_file, LockKind::exclusive);
+        HighScoreReader reader{open_saved_file(high_score_file), 0};
+        if (reader.file != nullptr && !high_score_file_is_clean(reader.file)) keep_damaged_table();
+        for (char* line : kept_lines) read_high_score_line(&reader, line);
+        if (reader.file != nullptr) std::fclose(reader.file);
 
-    set_text_color(7);
-    // The place is pure chance, drawn even when the file cannot be written.
-    const int place = static_cast<int>(random(6)) + 1;
-    if (!save_data_file(high_score_file, format_entries(place))) return;
+        set_text_color(7);
+        // The place is pure chance, drawn even when the file cannot be written.
+        const int place = static_cast<int>(random(6)) + 1;
+        saved = save_data_file(high_score_file, format_entries(place));
+    }
+    if (!saved) {
+        std::fputs("molverik: the high score could not be saved: hiscore.qrd cannot be written\n", stderr);
+        return;
+    }
     show_high_scores();
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <span>
 
 namespace molverik {
 
@@ -22,6 +24,16 @@ struct HighScoreReader {
 
 // Next line into `line` (256 bytes), always terminated.
 void read_high_score_line(HighScoreReader* reader, char* line);
+
+// Whether a table reads whole, as the game writes one: twelve lines, names
+// without control codes and scores that are whole numbers, each line within
+// 255 bytes, nothing after them but a Ctrl-Z. A table that is not is copied
+// aside before a save replaces it with what could be read of it.
+bool high_score_table_is_clean(std::span<const std::uint8_t> bytes);
+
+// The same for an open table file, read from its start (up to the reader's
+// limit; a longer file is not clean), and left at its start again.
+bool high_score_file_is_clean(std::FILE* file);
 
 extern int score;  // final score of the last game
 

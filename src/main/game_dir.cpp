@@ -8,6 +8,7 @@
 
 #include "files/data_files.h"
 #include "files/saved_files.h"
+#include "main/platform_start.h"
 
 namespace molverik {
 
@@ -16,7 +17,7 @@ CommandLine parse_command_line(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sound-menu") == 0) {
             line.sound_menu = true;
-        } else if (std::strcmp(argv[i], "--help") == 0) {
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             line.help = true;
         } else if (std::strcmp(argv[i], "--version") == 0) {
             line.version = true;
@@ -68,7 +69,8 @@ void keep_standin_scores(const char* player_dir) {
     char scores[path_capacity];
     standin_scores_dir(player_dir, scores);
     std::error_code ignored;
-    std::filesystem::create_directories(scores, ignored);
+    // As UTF-8: a narrow path on Windows would be taken in the ANSI code page.
+    std::filesystem::create_directories(std::u8string(scores, scores + std::strlen(scores)), ignored);
     set_save_dir(scores);
 }
 
@@ -85,37 +87,11 @@ GamePlace find_game_dir(const char* candidate, const char* base_path, const char
     }
     if (player_dir == nullptr) return game_not_found;
     if (data_dir_has_game(player_dir)) return game_in_player_dir;
-    if (base_path != nullptr) {
+    if (base_path != nullptr && installed_standin_path != nullptr) {
         std::snprintf(path, sizeof path, "%s%s", base_path, installed_standin_path);
         if (data_dir_has_game(path)) return game_standin_installed;
     }
     return game_not_found;
-}
-
-std::string game_not_found_message(const char* base_path, const char* player_dir) {
-    std::string text =
-        "Original MOLVERIK game files not found.\n"
-        "\n"
-        "Looked in this order in:\n"
-        "  the directory given as the first argument\n"
-        "  the current directory\n";
-    if (base_path != nullptr) {
-        const std::string base = base_path;
-        text += "  " + base + " (this program's directory)\n";
-        text += "  " + base + "data\n";
-        text += "  " + base + "../Resources\n";
-    }
-    if (player_dir != nullptr) text += "  " + std::string(player_dir) + "\n";
-    if (base_path != nullptr) text += "  " + std::string(base_path) + installed_standin_path + " (the stand-in set)\n";
-    text +=
-        "\n"
-        "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
-        "HISCORE.QRD and the *.PUH files into ";
-    if (player_dir != nullptr) text += std::string(player_dir) + "\nor ";
-    text +=
-        "the \"data\" folder next to\n"
-        "this program, or pass the game directory as the first argument.";
-    return text;
 }
 
 }  // namespace molverik

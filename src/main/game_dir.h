@@ -1,14 +1,12 @@
 // The command line and the search for the directory that holds the DOS game's files.
 #pragma once
 
-#include <string>
-
 namespace molverik {
 
 struct CommandLine {
     const char* directory = nullptr;  // the last argument that is not an option
     bool sound_menu = false;          // "--sound-menu" given anywhere
-    bool help = false;                // "--help" given anywhere
+    bool help = false;                // "--help" or "-h" given anywhere
     bool version = false;             // "--version" given anywhere
 };
 
@@ -30,11 +28,8 @@ enum GamePlace {
     game_in_program_resources,
     game_in_player_dir,
     game_standin_installed,
+    game_standin_builtin,  // not searched: the program's own set, when nothing else is found
 };
-
-// Where an installed program's stand-in set lies, from its base path: the
-// program in <prefix>/games or <prefix>/bin, the set in <prefix>/share.
-inline constexpr char installed_standin_path[] = "../share/games/molverik";
 
 // The stand-in set's scores live in this folder of the player's data
 // directory, apart from a real game's HISCORE.QRD there.
@@ -56,13 +51,9 @@ void keep_standin_scores(const char* player_dir);
 
 // Try the candidate, the current directory, then base_path, its "data" and
 // "../Resources", then player_dir, then the installed stand-in set beside
-// base_path. A null base_path skips its four places; a null player_dir
+// base_path (installed_standin_path, where the system has one). A null base_path skips its four places; a null player_dir
 // skips its own and the stand-in's, whose scores would have no place.
 // The first that holds the game becomes data_dir.
 GamePlace find_game_dir(const char* candidate, const char* base_path, const char* player_dir = nullptr);
-
-// The message shown when no directory holds the game: every place searched,
-// in order, and where to put the game's files.
-std::string game_not_found_message(const char* base_path, const char* player_dir);
 
 }  // namespace molverik

@@ -7,6 +7,7 @@
 
 #include "dosdata/pictures.h"
 #include "files/data_files.h"
+#include "files/saved_files.h"
 #include "game/game_flow.h"
 #include "main/game_dir.h"
 #include "main/platform_start.h"
@@ -25,9 +26,11 @@ int main(int argc, char** argv) {
     }
 
     char player_dir[path_capacity];
-    const bool has_player_dir = player_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), player_dir);
+    const bool has_player_dir = find_player_dir(player_dir);
     char* base_path = SDL_GetBasePath();
-    const GamePlace found = find_game_dir(line.directory, base_path, has_player_dir ? player_dir : nullptr);
+    GamePlace found = find_game_dir(line.directory, base_path, has_player_dir ? player_dir : nullptr);
+    // The set the program carries plays only where its scores have a place.
+    if (!found && has_player_dir && use_builtin_game(builtin_standin_set())) found = game_standin_builtin;
     const std::string not_found = found ? "" : game_not_found_message(base_path, has_player_dir ? player_dir : nullptr);
     if (base_path != nullptr) SDL_free(base_path);
     if (!found) {
@@ -35,7 +38,12 @@ int main(int argc, char** argv) {
         show_start_error(not_found.c_str());
         return 1;
     }
-    if (found == game_standin_installed) keep_standin_scores(player_dir);
+    if (found == game_standin_installed || found == game_standin_builtin) {
+        keep_standin_scores(player_dir);
+    } else if (has_player_dir) {
+        // A game folder that cannot be written keeps its table there instead.
+        set_player_saves_dir(player_dir);
+    }
     if (!load_pictures()) {
         show_start_error("Could not read the pictures from the original EXE files.");
         return 1;

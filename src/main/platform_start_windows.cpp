@@ -1,8 +1,11 @@
-// Start-up on Windows: a GUI program's standard output and error, joined to the console that started it.
+// Start-up on Windows: a GUI program's standard output and error, the player's folder in AppData, the stand-in set in the .exe.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdio>
+#include <cstring>
 
+#include "files/data_files.h"
 #include "main/platform_start.h"
 
 namespace molverik {
@@ -16,6 +19,8 @@ bool has_handle(DWORD which) {
 
 }  // namespace
 
+const char* const installed_standin_path = nullptr;
+
 void connect_standard_streams() {
     // Redirected to a file or a pipe: those handles are there and stay.
     const bool has_out = has_handle(STD_OUTPUT_HANDLE);
@@ -23,8 +28,37 @@ void connect_standard_streams() {
     if (has_out && has_err) return;
     // Started from Explorer there is no console to join, and none is opened.
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    // The texts are UTF-8, with Finnish letters in them.
+    SetConsoleOutputCP(CP_UTF8);
     if (!has_out) std::freopen("CONOUT$", "w", stdout);
     if (!has_err && std::freopen("CONOUT$", "w", stderr) != nullptr) std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+bool find_player_dir(char* out) {
+    out[0] = '\0';
+    wchar_t* roaming = nullptr;
+    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &roaming) != S_OK) {
+        CoTaskMemFree(roaming);
+        return false;
+    }
+    const int n = WideCharToMultiByte(CP_UTF8, 0, roaming, -1, out, static_cast<int>(path_capacity) - 10, nullptr, nullptr);
+    CoTaskMemFree(roaming);
+    if (n <= 1) {
+        out[0] = '\0';
+        return false;
+    }
+    std::strcat(out, "\\molverik");
+    return true;
+}
+
+std::span<const std::uint8_t> builtin_standin_set() {
+    // Put there by the build from the set our own tools make (molverik.rc).
+    const HRSRC found = FindResourceW(nullptr, L"MOLVERIK_STANDIN", MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    if (found == nullptr) return {};
+    const HGLOBAL loaded = LoadResource(nullptr, found);
+    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (bytes == nullptr) return {};
+    return {static_cast<const std::uint8_t*>(bytes), SizeofResource(nullptr, found)};
 }
 
 }  // namespace molverik

@@ -20,7 +20,48 @@ int scale_texture_w = 0;
 int scale_texture_h = 0;
 std::uint64_t perf_frequency = 0;
 
+namespace {
+
+// The window, hidden until it has been fitted to the screen it opens on, and
+// its renderer; false when either cannot be made, the reason on standard error.
+bool open_window(const char* title) {
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) {
+        std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+        return false;
+    }
+    // No vertical sync: the frame clock paces to the VGA's 70.086 Hz itself.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) {
+        std::fprintf(stderr, "SDL_CreateRenderer: %s\n", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+// SDL's software renderer draws into a window of the desktop's units, so on
+// a scaled Windows desktop its picture would fill only a corner of the
+// window's pixels.
+bool software_renderer_in_units() {
+    SDL_RendererInfo info{};
+    int units = 0;
+    int pixels = 0;
+    int ignored = 0;
+    SDL_GetWindowSize(window, &units, &ignored);
+    SDL_GetWindowSizeInPixels(window, &pixels, &ignored);
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 && pixels != units;
+}
+
+}  // namespace
+
 int display_open(const char* title) {
+    // Windows: the program draws at the screen's own density, in a window
+    // measured in the desktop's units (960x720 is 1440x1080 pixels at 150 %),
+    // instead of being stretched as a blurred bitmap.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 0;
@@ -28,19 +69,21 @@ int display_open(const char* title) {
     // Nearest neighbour for the source textures; only the intermediate
     // texture is made with linear filtering.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window == nullptr) {
-        std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
-        return 0;
+    if (!open_window(title)) return 0;
+    if (software_renderer_in_units()) {
+        // Opened again measured in pixels, and grown to the desktop's scale
+        // by show_first_window; it no longer follows a monitor's scale.
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+            return 0;
+        }
+        if (!open_window(title)) return 0;
     }
-    // No vertical sync: the frame clock paces to the VGA's 70.086 Hz itself.
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) {
-        std::fprintf(stderr, "SDL_CreateRenderer: %s\n", SDL_GetError());
-        return 0;
-    }
+    show_first_window(window);
     graphics_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
     text_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 720, 400);
     // In mode 19 the game draws its own pointer into the picture.

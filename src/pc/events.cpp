@@ -6,6 +6,7 @@
 
 #include "pc/display.h"
 #include "pc/key_ring.h"
+#include "pc/letterbox.h"
 #include "pc/pacing.h"
 #include "pc/sdl_display.h"
 
@@ -117,12 +118,19 @@ void pump_events() {
 }
 
 void map_window_to_mouse(int window_x, int window_y) {
-    // Window coordinates, the units of mouse events; on a high-DPI display
-    // these differ from the renderer's output pixels.
+    // Mouse events come in window units; on a scaled desktop the picture is
+    // laid out in the renderer's pixels, which are more. The point goes to
+    // those pixels first, so that it meets the picture exactly as drawn.
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    set_mouse_from_window(window_x, window_y, w, h);
+    int out_w = w;
+    int out_h = h;
+    if (renderer != nullptr && SDL_GetRendererOutputSize(renderer, &out_w, &out_h) != 0) {
+        out_w = w;
+        out_h = h;
+    }
+    set_mouse_from_window(window_to_output(window_x, w, out_w), window_to_output(window_y, h, out_h), out_w, out_h);
 }
 
 void toggle_fullscreen() {

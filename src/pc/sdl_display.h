@@ -18,6 +18,10 @@ extern int scale_texture_w;
 extern int scale_texture_h;
 extern std::uint64_t perf_frequency;  // performance counter ticks per second
 
+// Gives the new, hidden window its icon and its first size and place on the
+// screen it opens on, then shows it (window_place.cpp).
+void show_first_window(SDL_Window* window);
+
 // Draw a source texture into the letterbox rectangle of the renderer's output.
 void copy_letterboxed(SDL_Texture* source, int src_w, int src_h);
 

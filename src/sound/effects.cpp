@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 
 #include "files/data_files.h"
 #include "sound/audio_device.h"
@@ -31,15 +32,12 @@ void play_instrument(int period, int n) {
 }
 
 int play_sample_file(const char* name, int period) {
-    std::FILE* file = open_data_file(name, "rb");
-    if (file == nullptr) return 1;
     std::unique_ptr<std::int8_t[]> buffer(new (std::nothrow) std::int8_t[sample_file_limit]);
-    if (!buffer) {
-        std::fclose(file);
-        return 2;
-    }
-    const std::size_t n = std::fread(buffer.get(), 1, sample_file_limit, file);
-    std::fclose(file);
+    if (!buffer) return 2;
+    const std::optional<std::size_t> read =
+        read_data_file(name, {reinterpret_cast<std::uint8_t*>(buffer.get()), sample_file_limit});
+    if (!read) return 1;
+    const std::size_t n = *read;
 
     audio_lock();
     sample_file_buffer = std::move(buffer);  // the old one is freed here, while the mixer waits

@@ -455,8 +455,10 @@ void end_row() {
 bool module_loaded() { return !module_data.empty(); }
 
 int mod_load(const char* name) {
-    std::optional<std::vector<std::uint8_t>> bytes = load_data_file(name, module_size_limit);
-    if (!bytes) return 1;
+    LoadError error = LoadError::none;
+    std::optional<std::vector<std::uint8_t>> bytes = load_data_file(name, module_size_limit, &error);
+    // Larger than any module can address: read fine, but not a usable module.
+    if (!bytes) return error == LoadError::too_large ? 2 : 1;
     return mod_load_bytes(std::move(*bytes));
 }
 

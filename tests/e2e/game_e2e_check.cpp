@@ -12,6 +12,10 @@
 //       at most MAX_COUNT pixels have it
 //   game-e2e-check pixel SHOT.png X Y RRGGBB
 //       the screenshot's pixel (X, Y) has this colour
+//   game-e2e-check sharp SHOT.png
+//       the window shows the 720x400 text screen sharp: in the largest
+//       centred 4:3 rectangle, the pixel at the middle of every text pixel's
+//       block is one of the 16 text colours, never a blend of two
 //   game-e2e-check speech AUDIO.raw SAMPLE.PUH PERIOD
 //       the recording (signed 16-bit mono at 22095 Hz) holds the speech
 //       sample as the mixer plays it at PERIOD, within its first 12 seconds
@@ -50,14 +54,27 @@ bool close_to(std::uint32_t a, std::uint32_t b, int tolerance) {
     return true;
 }
 
-struct Box {
-    int x = 0;
-    int y = 0;
-    int w = 0;  // 0: the centred 4:3 rectangle
+// Where the window shows the emulated screen: the largest 4:3 rectangle,
+// centred, unless the caller names a box (w and h above 0).
+struct Letterbox {
+    int left = 0;
+    int top = 0;
+    int w = 0;
     int h = 0;
 };
 
-int check_picture(const char* shot_path, const char* exe_path, double min_share, Box box) {
+Letterbox letterbox_of(const tools::PngImage& shot) {
+    Letterbox box{0, 0, shot.width, shot.width * 3 / 4};
+    if (box.h > shot.height) {
+        box.h = shot.height;
+        box.w = shot.height * 4 / 3;
+    }
+    box.left = (shot.width - box.w) / 2;
+    box.top = (shot.height - box.h) / 2;
+    return box;
+}
+
+int check_picture(const char* shot_path, const char* exe_path, double min_share, Letterbox given) {
     tools::PngImage shot;
     if (!tools::read_png(shot_path, &shot)) return 2;
     const std::vector<std::uint8_t> raw = read_bytes(exe_path);
@@ -73,27 +90,18 @@ int check_picture(const char* shot_path, const char* exe_path, double min_share,
         }
         colours[i] = rgb;
     }
-    // The letterbox: the largest 4:3 rectangle, centred.
-    int w = shot.width;
-    int h = shot.width * 3 / 4;
-    if (h > shot.height) {
-        h = shot.height;
-        w = shot.height * 4 / 3;
-    }
-    int left = (shot.width - w) / 2;
-    int top = (shot.height - h) / 2;
-    if (box.w > 0 && box.h > 0) {
-        if (box.x < 0 || box.y < 0 || box.x + box.w > shot.width || box.y + box.h > shot.height) return 2;
-        left = box.x;
-        top = box.y;
-        w = box.w;
-        h = box.h;
+    Letterbox box = letterbox_of(shot);
+    if (given.w > 0 && given.h > 0) {
+        if (given.left < 0 || given.top < 0 || given.left + given.w > shot.width || given.top + given.h > shot.height) {
+            return 2;
+        }
+        box = given;
     }
     int matched = 0;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
-            const int sx = left + static_cast<int>((x + 0.5) * w / 320);
-            const int sy = top + static_cast<int>((y + 0.5) * h / 200);
+            const int sx = box.left + static_cast<int>((x + 0.5) * box.w / 320);
+            const int sy = box.top + static_cast<int>((y + 0.5) * box.h / 200);
             const std::uint32_t seen = shot.pixels[static_cast<std::size_t>(sy * shot.width + sx)];
             if (close_to(seen, colours[picture[rix_pixels_offset + y * 320 + x]], 12)) ++matched;
         }
@@ -162,6 +170,27 @@ int check_pixel(const char* shot_path, int x, int y, const char* hex) {
     return close_to(seen, static_cast<std::uint32_t>(std::strtoul(hex, nullptr, 16)), 8) ? 0 : 1;
 }
 
+int check_sharp(const char* shot_path) {
+    tools::PngImage shot;
+    if (!tools::read_png(shot_path, &shot)) return 2;
+    constexpr std::uint32_t text_colours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    const Letterbox box = letterbox_of(shot);
+    long blended = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 720; ++x) {
+            const int sx = box.left + static_cast<int>((x + 0.5) * box.w / 720);
+            const int sy = box.top + static_cast<int>((y + 0.5) * box.h / 400);
+            const std::uint32_t seen = shot.pixels[static_cast<std::size_t>(sy * shot.width + sx)] & 0xFFFFFF;
+            blended += std::none_of(std::begin(text_colours), std::end(text_colours),
+                                    [&](std::uint32_t colour) { return close_to(seen, colour, 8); });
+        }
+    }
+    std::printf("%ld of 288000 text pixels blended, in a %dx%d picture\n", blended, box.w, box.h);
+    return blended == 0 ? 0 : 1;
+}
+
 // The mixer reads the byte at the advanced position, stepping
 // (41472 / period) / 256 bytes per frame at 22095 frames a second. The whole
 // line is compared with every stretch of the recording's first 12 seconds
@@ -215,7 +244,7 @@ int check_speech(const char* audio_path, const char* sample_path, int period) {
 
 int main(int argc, char** argv) {
     if ((argc == 5 || argc == 9) && std::strcmp(argv[1], "picture") == 0) {
-        Box box;
+        Letterbox box;
         if (argc == 9) box = {std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8])};
         return check_picture(argv[2], argv[3], std::atof(argv[4]), box);
     }
@@ -228,6 +257,7 @@ int main(int argc, char** argv) {
         return check_pixel(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
     }
     if (argc == 5 && std::strcmp(argv[1], "speech") == 0) return check_speech(argv[2], argv[3], std::atoi(argv[4]));
-    std::fprintf(stderr, "usage: game-e2e-check picture|same|colour|nocolour|pixel|speech ...\n");
+    if (argc == 3 && std::strcmp(argv[1], "sharp") == 0) return check_sharp(argv[2]);
+    std::fprintf(stderr, "usage: game-e2e-check picture|same|colour|nocolour|pixel|sharp|speech ...\n");
     return 2;
 }

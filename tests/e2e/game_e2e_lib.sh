@@ -9,7 +9,8 @@ require_tools Xvfb xdotool /usr/bin/import
 # A fresh screenshot of the window in $work/shot.png.
 snap() {
   app_running || fail "the program ended early"
-  /usr/bin/import -window "$wid" "$work/shot.png" 2>/dev/null
+  # Bounded: a window that stopped answering must not hang the test.
+  timeout 20 /usr/bin/import -window "$wid" "$work/shot.png" 2>/dev/null
 }
 
 # shows_picture NAME.EXE SHARE: the window shows that executable's picture.
@@ -41,9 +42,11 @@ keep_shot() { cp "$work/shot.png" "$shots/$1.png"; }
 # farewell (7).
 magenta=FF55FF yellow=FFFF55 light_blue=5555FF light_green=55FF55 light_grey=AAAAAA
 title_menu=("$magenta:1500" "$yellow:200")
-# Window coordinates of the middle of a picture column or row, at 960x720.
-window_x() { echo $(($1 * 3 + 1)); }
-window_y() { echo $((($1 * 36 + 18) / 10)); }
+# Window coordinates of the middle of a picture column or row, in a window
+# of 960x720 times window_scale (2 on a desktop scaled to 200 %).
+window_scale=1
+window_x() { echo $((($1 * 3 + 1) * window_scale)); }
+window_y() { echo $((($1 * 36 + 18) * window_scale / 10)); }
 
 mkdir -p "$shots"
 if [[ -n $standin ]]; then
@@ -77,7 +80,7 @@ ride_to_scene() {
   x=$(window_x 282) y=$(window_y 35)
   pointer_over_hotel() {
     jiggle=$((1 - jiggle))
-    xdotool mousemove --window "$wid" $((x + jiggle)) "$y"
+    xdotool mousemove --window "$wid" $((x + jiggle * window_scale)) "$y"
     snap || return 1
     last_seen=$("$check" pixel "$work/shot.png" "$(window_x 284)" "$(window_y 40)" FFFFFF)
   }
@@ -107,13 +110,36 @@ intro_to_ride_scene() {
 }
 
 # From the ride scene back to the title menu: a key for the verdict, Esc in
-# the next answer window, then a name, whether the game entered the table or not.
+# the next answer window, then a name (NAME, or "testi"), whether the game
+# entered the table or not.
 end_game_from_ride_scene() {
   xdotool key space
   poll 40 "the map after the verdict" shows_picture MOLVERIK.EXE 0.95
   xdotool key Escape
   poll 40 "the score screen" shows_colours "$light_green:100"
-  xdotool type --delay 40 testi
+  xdotool type --delay 40 "${1:-testi}"
   xdotool key Return
   poll 40 "the title menu after the game" table_or_menu
+}
+
+# play_until_in_table TABLES NAME: games from the title menu until one
+# enters the table, by the game's own draw (half of them do), and NAME is in
+# a file that TABLES (a path or a pattern without blanks, looked at anew
+# after each game) names.
+play_until_in_table() {
+  local tables=$1 name=$2 games=0
+  in_table() {
+    local file
+    for file in $tables; do grep -aq "$name" "$file" 2>/dev/null && return 0; done
+    return 1
+  }
+  until in_table; do
+    ((games < 12)) || fail "no game of $games entered the table"
+    games=$((games + 1))
+    xdotool key 1
+    ride_to_scene
+    end_game_from_ride_scene "$name"
+    echo "game $games over"
+  done
+  echo "$name in the table after $games game(s)"
 }

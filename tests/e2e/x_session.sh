@@ -45,13 +45,29 @@ poll() {
 
 app_running() { kill -0 "$app_pid" 2>/dev/null; }
 
-# start_x: Xvfb on a display number of its own choosing, of 1280x1024 unless
-# xvfb_screen says otherwise.
+# start_x [SCREEN [XVFB OPTION...]]: Xvfb on a display number of its own
+# choosing; the screen 1280x1024x24 unless given here or in xvfb_screen.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  local screen=${1:-${xvfb_screen:-1280x1024x24}}
+  (($#)) && shift
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   poll 10 "Xvfb" test -s "$work/display"
   export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# stop_x: the program, the window manager and the X server, for a test that
+# tries several screens in turn.
+stop_x() {
+  local pid
+  for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
+    if [[ -n $pid ]]; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  app_pid='' wm_pid='' xvfb_pid='' wid=''
 }
 
 # start_wm: openbox, for fullscreen and for the window manager's close request.

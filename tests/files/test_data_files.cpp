@@ -164,8 +164,13 @@ TEST(LoadDataFile, LoadsWholeFilesIncludingEmptyOnes) {
     auto loaded = load_data_file("zoppa_#1.exe", bytes.size());
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, bytes);
-    EXPECT_FALSE(load_data_file("zoppa_#1.exe", bytes.size() - 1).has_value()) << "one byte over the bound";
-    auto empty = load_data_file("empty.puh", 0);
+    LoadError error = LoadError::none;
+    EXPECT_FALSE(load_data_file("zoppa_#1.exe", bytes.size() - 1, &error).has_value()) << "one byte over the bound";
+    EXPECT_EQ(error, LoadError::too_large) << "it opened: its size is what is wrong";
+    EXPECT_FALSE(load_data_file("zoppa_#2.exe", bytes.size(), &error).has_value());
+    EXPECT_EQ(error, LoadError::unreadable);
+    auto empty = load_data_file("empty.puh", 0, &error);
+    EXPECT_EQ(error, LoadError::none);
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->empty());
 }

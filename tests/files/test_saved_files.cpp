@@ -1,6 +1,8 @@
 // Saving the high-score table where players share it, and a save killed part way through.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -247,6 +249,112 @@ TEST_F(SharedTable, AReadOnlyTableInAWritableDirectoryIsKept) {
     EXPECT_EQ(save_as(bob, dir, text("lost\r\n")), 1);
     EXPECT_EQ(read_file(table), text("old table\r\n"));
     EXPECT_EQ(entry_names(dir), std::vector<std::string>{"hiscore.qrd"});
+}
+
+// A game folder that cannot be written: each player's table goes to a
+// folder of their own data folder instead, and is read from there on.
+class ReadOnlyGame : public SharedTable {
+protected:
+    // In the child, as the player: two saves into the game folder `game`.
+    // A bit for each check that fails, so that the exit status tells.
+    static int two_saves(const fs::path& game, const fs::path& player_dir) {
+        set_save_dir(nullptr);
+        set_data_dir(game.c_str());
+        set_player_saves_dir(player_dir.c_str());
+        int failed = 0;
+        if (saved_text() != "old table\r\n") failed |= 1;  // the first table is the game's own
+        if (!save_data_file("hiscore.qrd", text("first\r\n"))) failed |= 2;
+        if (saved_text() != "first\r\n") failed |= 4;
+        if (!save_data_file("hiscore.qrd", text("second\r\n"))) failed |= 8;
+        if (saved_text() != "second\r\n") failed |= 16;
+        return failed;
+    }
+
+    static std::string saved_text() {
+        std::FILE* file = open_saved_file("HISCORE.QRD");
+        if (file == nullptr) return "<none>";
+        char buffer[64] = {};
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, file);
+        std::fclose(file);
+        return std::string(buffer, n);
+    }
+
+    // The game folder as it was, and the one table in the player's folder.
+    void expect_kept_apart(const fs::path& game, const fs::path& table, const fs::path& player_dir) {
+        EXPECT_EQ(read_file(table), text("old table\r\n"));
+        EXPECT_EQ(entry_names(game), std::vector<std::string>{"hiscore.qrd"});
+        const std::string fallback = fallback_save_dir((game.string() + "/").c_str(), player_dir.c_str());
+        ASSERT_FALSE(fallback.empty());
+        EXPECT_EQ(fallback.rfind(player_dir.string() + "/" + game.filename().string() + "-", 0), 0u) << fallback;
+        EXPECT_EQ(entry_names(player_dir), std::vector<std::string>{fs::path(fallback).parent_path().filename()});
+        EXPECT_EQ(read_file(fs::path(fallback) / "hiscore.qrd"), text("second\r\n"));
+    }
+
+    fs::path player_dir_of(const Player& player, const char* name) {
+        const fs::path dir = make_dir(name, 0700, player.uid, player.gid);
+        return dir / "molverik";  // made by the save, as on a first start
+    }
+};
+
+// A folder the player may read but not write, as Program Files or a
+// folder shared by another user.
+TEST_F(ReadOnlyGame, AFolderThePlayerCannotWrite) {
+    const fs::path game = make_dir("peli", 0755, 0, 0);
+    const fs::path table = make_table(game / "hiscore.qrd", 0644, 0, 0);
+    const fs::path player_dir = player_dir_of(bob, "bob");
+    EXPECT_EQ(run_in_child([&] { return two_saves(game, player_dir); }, 30, &bob), 0)
+        << "1: first table, 2: first save, 4: its table, 8: second save, 16: its table";
+    expect_kept_apart(game, table, player_dir);
+}
+
+// A read-only medium (a CD, a read-only mount) stops even root.
+TEST_F(ReadOnlyGame, AReadOnlyMedium) {
+    const fs::path game = make_dir("levy", 0755, 0, 0);
+    const fs::path table = make_table(game / "hiscore.qrd", 0644, 0, 0);
+    const fs::path player_dir = player_dir_of(root, "root");
+    constexpr int no_mount = 77;
+    const int result = run_in_child(
+        [&] {
+            // A mount of this child's own, seen by nothing else.
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(game.c_str(), game.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                mount(nullptr, game.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+                return no_mount;
+            }
+            return two_saves(game, player_dir);
+        },
+        30);
+    if (result == no_mount) GTEST_SKIP() << "no read-only mount can be made here";
+    EXPECT_EQ(result, 0) << "1: first table, 2: first save, 4: its table, 8: second save, 16: its table";
+    expect_kept_apart(game, table, player_dir);
+}
+
+// Two read-only folders of one name keep a table each.
+TEST_F(ReadOnlyGame, TwoFoldersOfOneNameKeepTwoTables) {
+    make_dir("a", 0755, 0, 0);
+    make_dir("b", 0755, 0, 0);
+    const fs::path first = make_dir("a/Peli", 0755, 0, 0);
+    const fs::path second = make_dir("b/Peli", 0755, 0, 0);
+    make_table(first / "hiscore.qrd", 0644, 0, 0);
+    make_table(second / "hiscore.qrd", 0644, 0, 0);
+    const fs::path player_dir = player_dir_of(bob, "bob");
+    const auto save_into = [&](const fs::path& game, const char* entry) {
+        return run_in_child(
+            [&] {
+                set_data_dir(game.c_str());
+                set_player_saves_dir(player_dir.c_str());
+                return save_data_file("hiscore.qrd", text(entry)) ? 0 : 1;
+            },
+            30, &bob);
+    };
+    ASSERT_EQ(save_into(first, "in a\r\n"), 0);
+    ASSERT_EQ(save_into(second, "in b\r\n"), 0);
+    const std::string a = fallback_save_dir((first.string() + "/").c_str(), player_dir.c_str());
+    const std::string b = fallback_save_dir((second.string() + "/").c_str(), player_dir.c_str());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(read_file(fs::path(a) / "hiscore.qrd"), text("in a\r\n"));
+    EXPECT_EQ(read_file(fs::path(b) / "hiscore.qrd"), text("in b\r\n"));
+    EXPECT_EQ(entry_names(player_dir).size(), 2u);
 }
 
 // A save killed at any point leaves the whole old table or the whole new

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "files/data_files.h"
+#include "files/saved_files.h"
 #include "game/game_fixture.h"
 #include "game/high_scores.h"
 #include "game/random.h"
@@ -244,7 +246,7 @@ TEST_F(HighScoreTable, AnEmptyNameIsAnEmptyLine) {
 
 TEST_F(HighScoreTable, TheFileIsReplacedWhereItLiesInItsOwnCaseAndMode) {
     const fs::path upper = dir_.path() / "HISCORE.QRD";
-    dir_.write("HISCORE.QRD", "A\r\n1\r\n");
+    dir_.write("HISCORE.QRD", "A\r\n1\r\nB\r\n2\r\nC\r\n3\r\nD\r\n4\r\nE\r\n5\r\nF\r\n6\r\n");
     fs::permissions(upper, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     rand_seed = seed_for_place(1);
     score = 300;
@@ -316,6 +318,142 @@ TEST_F(HighScoreTable, AWritableFileInAReadOnlyDirectoryTakesTheEntry) {
     EXPECT_EQ(file_bytes(file()), "N\r\n300\r\nA\r\n1\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 }
 
+// A game folder the player cannot write (a shared folder, one of another
+// user): the table goes to the player's own folder, and the next game's
+// table, read from there, shows the first game's entry. The folder's own
+// table is the one shown until then.
+TEST_F(HighScoreTable, AReadOnlyGameFolderKeepsItsTableInThePlayersFolder) {
+    dir_.write("hiscore.qrd", "Vanha\r\n999\r\n");
+    const TempDir player_root;
+    const fs::path player_dir = player_root.path() / "molverik";
+    ASSERT_EQ(chown(player_root.path().c_str(), 65534, 65534), 0);
+    fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    score = 500;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(64);
+        set_player_saves_dir(player_dir.c_str());
+        int failed = 0;
+        type_key('x');
+        show_high_scores();
+        if (cells(8, 26, 26) != "Vanha") failed |= 1;
+        for (const char* name : {"Eka", "Toka"}) {
+            rand_seed = seed_for_place(1);
+            enter_name(name);
+            add_high_score();
+            if (cells(8, 26, 26) != name) failed |= 2;
+        }
+        if (cells(9, 26, 26) != "Eka" || cells(10, 26, 26) != "Vanha") failed |= 4;
+        _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(dir_.path(), fs::perms::owner_all);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the folder's table first, 2: a new entry shown, 4: the first entry kept";
+    EXPECT_EQ(file_bytes(file()), "Vanha\r\n999\r\n") << "the game folder is left alone";
+    const std::string fallback = fallback_save_dir(dir_.prefix().c_str(), player_dir.c_str());
+    EXPECT_EQ(file_bytes(fs::path(fallback) / "hiscore.qrd"),
+              "Toka\r\n500\r\nEka\r\n500\r\nVanha\r\n999\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+}
+
+std::string twelve_lines(const char* end = "\r\n") {
+    std::string table;
+    for (int i = 1; i <= 6; ++i) table += "Nimi " + std::to_string(i) + end + std::to_string(700 - 100 * i) + end;
+    return table;
+}
+
+// A table reads cleanly only as the game writes one: twelve lines, names
+// without control codes, whole numbers for scores, nothing after but Ctrl-Z.
+TEST(HighScoreTableFile, ReadsCleanOnlyAsTheGameWritesIt) {
+    const std::string good = twelve_lines();
+    const std::string eleven = good.substr(0, good.rfind("\r\n", good.size() - 3) + 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool clean;
+    };
+    const Case cases[] = {
+        {"CR LF", good, true},
+        {"LF", twelve_lines("\n"), true},
+        {"no end after the last line", good.substr(0, good.size() - 2), true},
+        {"the DOS end-of-file mark after it", good + "\x1a", true},
+        {"Ctrl-Z and what DOS left after it", good + "\x1aRoskaa\r\n", true},
+        {"an empty name, a name in code page 437, a minus",
+         std::string("\r\n1\r\nM\x84kinen\r\n-5\r\n") + good.substr(good.find("Nimi 3")), true},
+        {"empty", "", false},
+        {"eleven lines", eleven, false},
+        {"a Ctrl-Z before the end", good.substr(0, 20) + "\x1a" + good.substr(20), false},
+        {"a score with words after it", std::string("A\r\n800 pistett\x84\r\n") + good.substr(good.find("Nimi 2")), false},
+        {"a score after a blank", "A\r\n 700\r\n" + good.substr(good.find("Nimi 2")), false},
+        {"an empty score", "A\r\n\r\n" + good.substr(good.find("Nimi 2")), false},
+        {"a control code in a name", "A\x01\r\n1\r\n" + good.substr(good.find("Nimi 2")), false},
+        {"a thirteenth line", good + "Kuudes\r\n", false},
+        {"a line of 256 bytes", std::string(256, 'n') + "\r\n1\r\n" + good.substr(good.find("Nimi 2")), false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(high_score_table_is_clean(bytes), c.clean) << c.what;
+    }
+}
+
+// A damaged table is copied once, as it was, to hiscore.qrd.bak beside it
+// before the save replaces it with what could be read of it, and one line
+// on standard error says so; a later damaged table leaves that copy alone.
+class DamagedTable : public HighScoreTable {
+protected:
+    fs::path backup() const { return dir_.path() / "hiscore.qrd.bak"; }
+
+    // One new entry at the top; what the program said on standard error.
+    std::string save_entry(const std::string& name) {
+        key_head = key_tail = 0;
+        rand_seed = seed_for_place(1);
+        score = 321;
+        enter_name(name);
+        ::testing::internal::CaptureStderr();
+        add_high_score();
+        return ::testing::internal::GetCapturedStderr();
+    }
+};
+
+TEST_F(DamagedTable, IsKeptOnceBesideItAndSaidSoOnStandardError) {
+    const std::string good = twelve_lines();
+    const std::string damaged[] = {
+        "Yksin\r\n5\r\n",                                     // cut short
+        good.substr(0, 30) + "\x1a" + good.substr(30),            // a Ctrl-Z inside
+        "A\r\nkolme\r\n" + good.substr(good.find("Nimi 2")),  // a score that is no number
+        good + "Seitsem\x84s\r\n50\r\n",                       // an entry too many
+    };
+    for (const std::string& bytes : damaged) {
+        SCOPED_TRACE(bytes.substr(0, 12));
+        fs::remove(backup());
+        dir_.write("hiscore.qrd", bytes);
+        EXPECT_EQ(save_entry("Uusi"), "molverik: hiscore.qrd is damaged; it is kept as it was in hiscore.qrd.bak\n");
+        EXPECT_EQ(file_bytes(backup()), bytes) << "the copy is the table as it was";
+        const std::string saved = file_bytes(file());
+        EXPECT_EQ(saved.rfind("Uusi\r\n321\r\n", 0), 0u) << "and the entry is saved all the same";
+        EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 12);
+    }
+    // Damaged again: the older copy stays as it is.
+    const std::string older = file_bytes(backup());
+    dir_.write("hiscore.qrd", "Taas\r\n");
+    EXPECT_EQ(save_entry("Toinen"), "molverik: hiscore.qrd is damaged; hiscore.qrd.bak already keeps an older table\n");
+    EXPECT_EQ(file_bytes(backup()), older);
+    EXPECT_EQ(file_bytes(file()).rfind("Toinen\r\n321\r\nTaas\r\n", 0), 0u);
+}
+
+TEST_F(DamagedTable, ATableAsTheGameWritesItIsReplacedWithoutACopy) {
+    for (const std::string& bytes : {twelve_lines(), twelve_lines() + "\x1a"}) {
+        dir_.write("hiscore.qrd", bytes);
+        EXPECT_EQ(save_entry("Uusi"), "");
+        EXPECT_FALSE(fs::exists(backup()));
+    }
+}
+
 // When the file cannot be written the entry is lost, the old table stays,
 // and no table is shown; the place is drawn all the same.
 class HighScoreFailure : public HighScoreTable {
@@ -376,7 +514,11 @@ TEST_F(HighScoreFailure, AReadOnlyFileInAReadOnlyDirectory) {
 TEST_F(HighScoreFailure, ADirectoryInPlaceOfTheFile) {
     fs::remove(file());
     fs::create_directory(file());
+    ::testing::internal::CaptureStderr();
     add_high_score();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "molverik: the high score could not be saved: hiscore.qrd cannot be written\n")
+        << "a save that fails says so";
     EXPECT_EQ(failed_checks(), 0);
     EXPECT_TRUE(fs::is_directory(file()));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 25);

@@ -8,6 +8,8 @@
 #include "files/data_files.h"
 #include "files/saved_files.h"
 #include "main/game_dir.h"
+#include "main/platform_start.h"
+#include "main/usage.h"
 #include "support/temp_dir.h"
 
 namespace molverik {
@@ -49,7 +51,9 @@ TEST(CommandLine, LastDirectoryWinsAndOptionsStandAnywhere) {
         {{"game", "--help"}, "game", false, true},
         {{"--version", "--sound-menu"}, nullptr, true, false, true},
         {{"--help", "--version"}, nullptr, false, true, true},
-        {{"-h"}, "-h", false},
+        {{"-h"}, nullptr, false, true},
+        {{"game", "-h"}, "game", false, true},
+        {{"-H"}, "-H", false},
         {{"--help=x"}, "--help=x", false},
     };
     for (const Case& c : cases) {

@@ -137,13 +137,13 @@ TEST(Program, InstalledStandInIsFoundAndItsScoresFolderIsThePlayers) {
 // game or opening a window, wherever they stand on the command line.
 TEST(Program, HelpAndVersion) {
     Player player;
-    for (const char* args : {"--help", "/nonexistent-molverik --help --sound-menu"}) {
+    for (const char* args : {"--help", "-h", "/nonexistent-molverik --help --sound-menu", "-h game"}) {
         SCOPED_TRACE(args);
         const CommandRun run = testing::run_command_output(quoted(MOLVERIK_BINARY) + " " + args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out.rfind("Usage: molverik [GAME_DIR] [--sound-menu]\n", 0), 0u);
-        for (const char* part : {"--sound-menu", "--version", "~/.local/share/molverik", "../share/games/molverik",
-                                 "F11", "Esc"}) {
+        for (const char* part : {"--sound-menu", "--version", "-h, --help", "~/.local/share/molverik",
+                                 "../share/games/molverik", "F11", "Esc"}) {
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         }
         EXPECT_EQ(run_program(player, player.home, args).err, "");
@@ -248,10 +248,12 @@ TEST(Program, CraftedExecutablesFailWithoutTakingMemory) {
     ASSERT_TRUE(WIFEXITED(made) && WEXITSTATUS(made) == 0);
     const MeasuredRun run = run_program_measured(player);
     EXPECT_EQ(run.status, 1);
+    // Each opened fine: too large for a DOS program, or unpacking past what
+    // one can hold, each is an executable with no usable picture.
     EXPECT_EQ(run.err,
-              "molverik: cannot open MOLVERIK.EXE\n"
+              "molverik: no picture found in MOLVERIK.EXE\n"
               "molverik: no picture found in ZOPPA_#1.EXE\n"
-              "molverik: cannot open ZOPPA_#2.EXE\n");
+              "molverik: no picture found in ZOPPA_#2.EXE\n");
     std::printf("peak resident memory: %ld KiB\n", run.peak_kib);
     EXPECT_GT(run.peak_kib, 0);
     EXPECT_LT(run.peak_kib, 64 * 1024);

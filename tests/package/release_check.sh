@@ -54,7 +54,7 @@ for kind in "${kinds[@]}"; do
 
   case $kind in
     windows)
-      for name in molverik.txt SDL2.txt mingw-w64-runtime.txt; do
+      for name in molverik.txt SDL2.txt SDL2-hidapi.txt SDL2-yuv2rgb.txt SDL2-libm.txt mingw-w64-runtime.txt; do
         zip_holds "$second" "molverik/licenses/$name" || fail "the Windows zip lacks licenses/$name"
       done
       unzip -p "$second" molverik/licenses/molverik.txt | tr -d '\r' | cmp -s - LICENSE ||

@@ -1,9 +1,11 @@
 // The platform's pure decisions: letterbox geometry, mouse mapping, the key ring, typed text, frame pacing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/letterbox.h"
@@ -106,6 +108,114 @@ TEST(MouseMapping, AWindowWithoutContentLeavesThePositionAlone) {
         set_mouse_from_window(10, 10, w, h);
         EXPECT_EQ(mouse_x, 123) << w << "x" << h;
         EXPECT_EQ(mouse_y, 45) << w << "x" << h;
+    }
+}
+
+// On a scaled desktop a window of W x H units has more pixels, and the
+// picture is laid out in those. A click at a unit lands on a picture pixel
+// drawn within that unit, at every scale and window size; mapping the units
+// through a letterbox of units instead misses where the rounding of the two
+// letterboxes differs (1001x700 at 125 %).
+TEST(MouseMapping, AClickLandsOnAPixelDrawnUnderItAtEveryScale) {
+    struct Window {
+        int w, h;
+        double scale;
+    };
+    const Window windows[] = {{960, 720, 1.0},   {960, 720, 2.0},    {960, 720, 1.5},  {961, 721, 1.5},
+                              {1001, 700, 1.25}, {700, 1001, 1.75}, {1280, 720, 2.0}, {640, 480, 3.0}};
+    for (const Window& window : windows) {
+        SCOPED_TRACE(std::to_string(window.w) + "x" + std::to_string(window.h) + " at " + std::to_string(window.scale));
+        const int out_w = static_cast<int>(window.w * window.scale);
+        const int out_h = static_cast<int>(window.h * window.scale);
+        // The emulated pixel drawn at each output pixel, by the letterbox of the output.
+        const auto drawn = [&](int pixel, bool across) {
+            set_mouse_from_window(across ? pixel : 0, across ? 0 : pixel, out_w, out_h);
+            return across ? mouse_x / 2 : mouse_y;
+        };
+        // The output pixels a unit covers.
+        const auto span = [](int unit, int units, int out) {
+            const int first = static_cast<int>(static_cast<std::int64_t>(unit) * out / units);
+            const int last = static_cast<int>((static_cast<std::int64_t>(unit + 1) * out + units - 1) / units) - 1;
+            return std::pair{first, std::max(first, last)};
+        };
+        const auto drawn_within = [&](int value, std::pair<int, int> pixels, bool across) {
+            for (int p = pixels.first; p <= pixels.second; ++p) {
+                if (drawn(p, across) == value) return true;
+            }
+            return false;
+        };
+        int misses = 0;
+        for (int x = 0; x < window.w; ++x) {
+            for (int y = 0; y < window.h; y += 7) {
+                set_mouse_from_window(window_to_output(x, window.w, out_w), window_to_output(y, window.h, out_h), out_w,
+                                      out_h);
+                const int column = mouse_x / 2;
+                const int row = mouse_y;
+                if (!drawn_within(column, span(x, window.w, out_w), true) ||
+                    !drawn_within(row, span(y, window.h, out_h), false)) {
+                    ++misses;
+                }
+            }
+        }
+        EXPECT_EQ(misses, 0);
+    }
+}
+
+TEST(WindowToOutput, UnitsBecomeThePixelUnderTheirMiddle) {
+    struct Case {
+        int position, window_size, output_size, pixel;
+    };
+    const Case cases[] = {
+        {0, 960, 960, 0},     {959, 960, 960, 959}, {480, 960, 1920, 961}, {0, 960, 1440, 0},
+        {1, 960, 1440, 2},    {959, 960, 1440, 1439}, {-5, 960, 1920, -9},  {5, 0, 0, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(window_to_output(c.position, c.window_size, c.output_size), c.pixel)
+            << c.position << " of " << c.window_size << " in " << c.output_size;
+    }
+}
+
+// The first window: the game's 960x720 (times the desktop's scale) where it
+// fits with its frame, else the largest 4:3 window that does.
+TEST(FirstWindow, FitsTheUsableAreaFrameIncluded) {
+    struct Case {
+        const char* what;
+        int usable_w, usable_h, border_w, border_h;
+        double scale;
+        WindowSize size;
+    };
+    const Case cases[] = {
+        {"room to spare", 1920, 1040, 2, 32, 1.0, {960, 720}},
+        {"exactly the screen, no frame", 1280, 720, 0, 0, 1.0, {960, 720}},
+        {"a title bar on a 720-line screen", 1280, 720, 2, 24, 1.0, {928, 696}},
+        {"a laptop panel at 150 %", 1280, 672, 2, 31, 1.0, {852, 639}},
+        {"narrow and tall", 800, 1200, 0, 0, 1.0, {800, 600}},
+        {"a desktop at 200 %", 3840, 2100, 2, 30, 2.0, {1920, 1440}},
+        {"200 % on a small screen", 1920, 1050, 2, 30, 2.0, {1360, 1020}},
+        {"250 %", 3840, 2160, 0, 0, 2.5, {2400, 1800}},
+        {"unknown area", 0, 0, 0, 0, 1.0, {960, 720}},
+        {"no room at all", 100, 20, 10, 30, 1.0, {960, 720}},
+    };
+    for (const Case& c : cases) {
+        const WindowSize size = first_window_size(c.usable_w, c.usable_h, c.border_w, c.border_h, c.scale);
+        EXPECT_EQ(size.w, c.size.w) << c.what;
+        EXPECT_EQ(size.h, c.size.h) << c.what;
+        if (c.usable_w > c.size.w) EXPECT_LE(size.w + c.border_w, c.usable_w) << c.what;
+    }
+}
+
+TEST(FirstWindow, GrowsOnlyOnADesktopScaledTwiceOrMore) {
+    struct Case {
+        int xft_dpi;
+        float screen_dpi;
+        double scale;
+    };
+    const Case cases[] = {
+        {0, 96.0f, 1.0},   {96, 250.0f, 1.0}, {144, 96.0f, 1.0}, {192, 96.0f, 2.0}, {240, 0.0f, 2.5},
+        {0, 191.0f, 1.0},  {0, 192.0f, 2.0},  {0, 282.0f, 2.0},  {0, 0.0f, 1.0},    {288, 96.0f, 3.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(desktop_scale(c.xft_dpi, c.screen_dpi), c.scale) << c.xft_dpi << " / " << c.screen_dpi;
     }
 }
 

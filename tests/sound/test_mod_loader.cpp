@@ -51,7 +51,7 @@ TEST_F(ModLoad, ResultsForFilesThePlayerTakesOrNot) {
     largest.resize(module_size_limit);
     rows.push_back({"as large as a module can be", largest, 0});
     largest.push_back(0);
-    rows.push_back({"one byte larger", largest, 1});
+    rows.push_back({"one byte larger: read, but no module", largest, 2});
 
     for (const Row& row : rows) {
         dir.write("SAVELMA.QRD", row.bytes);

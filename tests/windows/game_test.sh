@@ -1,28 +1,47 @@
 #!/usr/bin/env bash
-# The Windows zip unpacked into a folder named with "ä" and spaces, under
-# Wine in a real X window: started with no argument it plays the stand-in
-# set from data/ beside it, a game that enters the table writes hiscore.qrd
-# there, and "q" ends it with status 0; without data/ it reports the missing
-# game on standard error and in a message box; started with a folder named
-# with "ä" and spaces it plays the set there; closed by the window manager
-# during a ride it ends with status 0 and leaves the high-score file alone.
-# Usage: game_test.sh ZIP GAME_E2E_CHECK SHOT_DIR   (WINEPREFIX: a booted prefix)
+# The Windows zip as a player meets it, under Wine in a real X window:
+# 1. molverik-sdl.exe alone in an empty folder named with "ä" (no data/, no
+#    DLL beside it) plays the stand-in set built into it, with its icon, and
+#    keeps that set's table in %APPDATA%\molverik\standin;
+# 2. started with a folder named with "ä" and spaces, it plays the set there;
+# 3. a read-only game folder (a read-only mount, as a CD): the entries go to
+#    a folder named after it in %APPDATA%\molverik, a second game's table
+#    holds the first game's entry, and a second read-only folder of the same
+#    name keeps a table of its own (needs a mount namespace: run.sh);
+# 4. closed by the window manager during a ride it ends with status 0 and
+#    leaves the table alone;
+# 5. on a desktop at 200 % (LogPixels 192) the window is 1920x1440 pixels,
+#    its title menu sharp, and a click on the map lands on its spot.
+# Usage: game_test.sh ZIP GAME_E2E_CHECK SHOT_DIR STANDIN_DIR
+#   (WINEPREFIX: a booted prefix; STANDIN_DIR: the set the program carries)
 set -euo pipefail
-zip=$(realpath "$1") check=$(realpath "$2") shots=$(realpath -m "$3") standin=''
+zip=$(realpath "$1") check=$(realpath "$2") shots=$(realpath -m "$3") set_files=$(realpath "$4") standin=''
 : "${WINEPREFIX:?a Wine prefix made for this run}"
 source "$(dirname "$0")/../e2e/game_e2e_lib.sh"
-require_tools wine unzip xprop
+require_tools wine winepath unzip xprop
 
-end_helpers() { wineserver -k 2>/dev/null; }
+mounted=()
+end_helpers() {
+  wineserver -k 2>/dev/null
+  local dir
+  for dir in "${mounted[@]}"; do umount "$dir" 2>/dev/null || true; done
+}
+appdata=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming
 unzip -q "$zip" -d "$work/Omat pelit ä"
-program_dir="$work/Omat pelit ä/molverik"
-program=$program_dir/molverik-sdl.exe
-[[ -f $program && -f $program_dir/SDL2.dll && -f $program_dir/data/MOLVERIK.EXE ]] || fail "the zip lacks the program, SDL2.dll or data/"
+program="$work/Omat pelit ä/molverik/molverik-sdl.exe"
+[[ -f $program ]] || fail "the zip lacks molverik-sdl.exe"
+[[ $(cd "$work/Omat pelit ä/molverik" && find . -mindepth 1 -maxdepth 1 | sort | tr '\n' ' ') == "./README.txt ./licenses ./molverik-sdl.exe " ]] \
+  || fail "the zip holds more than the program, README.txt and licenses/"
 # The pictures the screenshots are compared with: the set being played.
-ln -s "$program_dir/data" "$work/game"
+ln -s "$set_files" "$work/game"
 
 # wine takes the command line in the locale's encoding: UTF-8 for the "ä".
-play() { launch env LC_ALL=C.UTF-8 WINEDEBUG=-all SDL_AUDIODRIVER=dummy wine "$program" "$@"; }
+play() { launch env LC_ALL=C.UTF-8 WINEDEBUG=-all SDL_AUDIODRIVER=dummy wine "$@"; }
+windows_path() {
+  # Into a file: Wine's services, started with winepath, would hold a pipe open.
+  LC_ALL=C.UTF-8 WINEDEBUG=-all winepath -w "$1" >"$work/windows_path"
+  cat "$work/windows_path"
+}
 
 ended_with() {
   poll 20 "the program to end" eval '! app_running'
@@ -32,71 +51,134 @@ ended_with() {
   [[ $status -eq $1 ]] || fail "the program ended with status $status, not $1"
 }
 
-# --- 1. No argument: the stand-in set from data/, played until a game enters the table.
-play
+quit_from_title_menu() {
+  xdotool key q
+  ended_with 0
+}
+
+# --- 1. The program alone in an empty folder: the set built into it.
+alone="$work/Yksin ä"
+mkdir "$alone"
+cp "$program" "$alone/"
+play "$alone/molverik-sdl.exe"
 to_title_menu
 keep_shot windows_intro
 # The window carries the icon from the program's resources.
 xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon ([0-9]* x [0-9]*)' || fail "the window shows no icon"
-echo "icon on the window"
+echo "the built-in set's intro, with the icon on the window"
 xdotool key space
 poll 30 "the title menu" shows_colours "${title_menu[@]}"
+play_until_in_table "$appdata/molverik/standin/hiscore.qrd" testi
+quit_from_title_menu
+[[ $(ls -A "$alone") == molverik-sdl.exe ]] || fail "something was written beside the program: $(ls -A "$alone")"
+echo "the built-in set's table is in %APPDATA%\\molverik\\standin; q: status 0"
 
-# Half the games enter the table, by the game's own draw: play until one has.
-table_written() { grep -aq 'testi' "$program_dir/data/hiscore.qrd" 2>/dev/null; }
-games=0
-until table_written; do
-  ((games < 12)) || fail "no game of $games entered the table"
-  games=$((games + 1))
-  xdotool key 1
-  ride_to_scene
-  end_game_from_ride_scene
-  echo "game $games over"
-done
-[[ $(find "$program_dir/data" -maxdepth 1 -iname 'hiscore*' | wc -l) -eq 1 ]] || fail "more than the table beside the game"
-echo "hiscore.qrd written beside the game files after $games game(s)"
-xdotool key q
-ended_with 0
-echo "q: status 0"
-
-# --- 2. No game anywhere: the message on standard error and in a message box.
+# --- 2. A folder named with "ä" and spaces, given as a Windows path.
 game_dir="$work/Pelit ä/Molverik peli"
 mkdir -p "$(dirname "$game_dir")"
-mv "$program_dir/data" "$game_dir"
-ln -sfn "$game_dir" "$work/game"
-play
-poll 10 "the message on standard error" grep -q 'Original MOLVERIK game files not found.' "$work/app.log"
-dismissed() {
-  xdotool windowfocus "$wid" key Return 2>/dev/null || true
-  sleep 0.2
-  ! app_running
-}
-poll 20 "the message box to be dismissed" dismissed
-ended_with 1
-echo "no game: the message on standard error and in a message box, status 1"
-
-# --- 3. The folder with "ä" and spaces given as a Windows path.
-# Into a file: Wine's services, started with winepath, would hold a pipe open.
-LC_ALL=C.UTF-8 WINEDEBUG=-all winepath -w "$game_dir" >"$work/windows_path"
-play "$(cat "$work/windows_path")"
+cp -r "$set_files" "$game_dir"
+play "$program" "$(windows_path "$game_dir")"
 to_title_menu
 xdotool key space
 poll 30 "the title menu" shows_colours "${title_menu[@]}"
-xdotool key q
-ended_with 0
+quit_from_title_menu
 echo "the game in a folder named with ä and spaces"
 
+# --- 3. Read-only game folders.
+# read_only_copy DIR: the set in DIR, mounted read-only where it lies.
+read_only_copy() {
+  mkdir -p "$(dirname "$1")"
+  cp -r "$set_files" "$1"
+  printf 'Levyn oma\r\n999\r\n' >"$1/HISCORE.QRD"
+  mount --bind "$1" "$1" 2>/dev/null || return 1
+  mounted+=("$1")
+  mount -o remount,bind,ro "$1" 2>/dev/null
+}
+fallbacks() { find "$appdata/molverik" -mindepth 1 -maxdepth 1 -name 'peli-*' | sort; }
+first="$work/Levy ä/peli"
+if ! read_only_copy "$first"; then
+  echo "SKIP: read-only game folders (no mount of our own can be made here)"
+else
+  touch "$first/probe" 2>/dev/null && fail "the read-only mount can be written"
+  before=$(cd "$first" && sha256sum * | sha256sum)
+  for name in eka toka; do
+    play "$program" "$(windows_path "$first")"
+    to_title_menu
+    xdotool key space
+    poll 30 "the title menu" shows_colours "${title_menu[@]}"
+    play_until_in_table "$appdata/molverik/peli-*/hiscore.qrd" "$name"
+    [[ $(fallbacks | wc -l) -eq 1 ]] || fail "not one folder for the table: $(fallbacks)"
+    quit_from_title_menu
+  done
+  table=$(fallbacks)/hiscore.qrd
+  grep -aq eka "$table" || fail "the second game's table lost the first game's entry"
+  grep -aq 'Levyn oma' "$table" || fail "the folder's own table was not the one kept up"
+  [[ $(cd "$first" && sha256sum * | sha256sum) == "$before" ]] || fail "the read-only folder changed"
+  echo "read-only folder: both entries in $(basename "$(dirname "$table")"), the folder as it was"
+
+  second="$work/Levy ä 2/peli"
+  read_only_copy "$second" || fail "the second read-only mount"
+  play "$program" "$(windows_path "$second")"
+  to_title_menu
+  xdotool key space
+  poll 30 "the title menu" shows_colours "${title_menu[@]}"
+  play_until_in_table "$appdata/molverik/peli-*/hiscore.qrd" kolmas
+  quit_from_title_menu
+  [[ $(fallbacks | wc -l) -eq 2 ]] || fail "not two folders for two tables: $(fallbacks)"
+  second_table=$(fallbacks | grep -vx "$(dirname "$table")")/hiscore.qrd
+  grep -aq kolmas "$second_table" && ! grep -aq eka "$second_table" || fail "the two folders share a table"
+  echo "a second read-only folder named peli: a table of its own"
+fi
+
 # --- 4. The window manager's close during a ride: status 0, the table untouched.
-mv "$game_dir" "$program_dir/data"
-ln -sfn "$program_dir/data" "$work/game"
-table=$program_dir/data/hiscore.qrd
+table=$game_dir/HISCORE.QRD
+printf 'Oma\r\n100\r\n' >"$table"
 touch -d '2001-02-03 04:05:06' "$table"
 before=$(stat -c '%s %Y' "$table")-$(sha256sum <"$table")
 start_wm
-play
+play "$program" "$(windows_path "$game_dir")"
 intro_to_ride_scene
 close_by_window_manager
 after=$(stat -c '%s %Y' "$table")-$(sha256sum <"$table")
 [[ $after == "$before" ]] || fail "the high-score file changed"
-[[ $(find "$program_dir/data" -maxdepth 1 -iname '*hiscore*' | wc -l) -eq 1 ]] || fail "a file beside the table"
+[[ $(find "$game_dir" -maxdepth 1 -iname '*hiscore*' | wc -l) -eq 1 ]] || fail "a file beside the table"
 echo "closed during a ride: status 0, high-score file untouched"
+
+# --- 5. A desktop at 200 %: LogPixels 192 on a 3840x2160 screen.
+stop_x
+wineserver -k 2>/dev/null || true
+WINEDEBUG=-all wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+wineserver -w
+start_x 3840x2160x24
+size_is() {
+  last_seen=$(xdotool getwindowgeometry --shell "$wid" | awk -F= '/^WIDTH/ { w = $2 } /^HEIGHT/ { h = $2 } END { print w "x" h }')
+  [[ $last_seen == "$1" ]]
+}
+# With Windows' own renderer (Direct3D, here through Wine), as a player has
+# it: SDL measures the window in the desktop's units, 960x720, and the
+# picture fills its 1920x1440 pixels. Through Wine and a software GL it
+# draws a few frames a second, so only the first picture is looked at.
+launch env LC_ALL=C.UTF-8 WINEDEBUG=-all SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=direct3d wine "$alone/molverik-sdl.exe"
+poll 20 "a window of 1920x1440 pixels" size_is 1920x1440
+to_title_menu
+keep_shot windows_intro_200
+# Ended with every Windows process of the prefix, so that its window is gone
+# before the next one is looked for.
+wineserver -k
+wait "$app_pid" 2>/dev/null || true
+app_pid=''
+poll 20 "the window to close" eval '! xdotool search --onlyvisible --name "^MOLVERIK$" >/dev/null'
+echo "200 %, Direct3D: the intro fills 1920x1440 pixels"
+# SDL's software renderer would draw in units, into a corner of the pixels:
+# the program opens such a window in pixels and grows it to the scale itself.
+play "$alone/molverik-sdl.exe"
+poll 20 "a window of 1920x1440 pixels" size_is 1920x1440
+window_scale=2
+to_title_menu
+xdotool key space
+poll 30 "the title menu" shows_colours "${title_menu[@]}"
+keep_shot windows_title_menu_200
+"$check" sharp "$work/shot.png" || fail "the title menu is not sharp at 200 %"
+xdotool key 1
+ride_to_scene
+echo "200 %, software renderer: 1920x1440 pixels, sharp, and the click on the hotel led to its ride"

@@ -19,6 +19,7 @@
 #include "pc/pacing.h"
 #include "pc/text_console.h"
 #include "pc/video.h"
+#include "tool_options.h"
 
 using namespace molverik;
 
@@ -58,12 +59,11 @@ void fill_screen(bool graphics) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr char usage[] = "usage: frame-pacing [SECONDS] [text|graphics]\n";
+    if (molverik::tools::answer_help(argc, argv, usage)) return 0;
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     const bool graphics = argc > 2 && std::strcmp(argv[2], "graphics") == 0;
-    if (seconds <= 0) {
-        std::fprintf(stderr, "usage: frame-pacing [SECONDS] [text|graphics]\n");
-        return 2;
-    }
+    if (seconds <= 0) return molverik::tools::usage_error(usage);
     if (!display_open("MOLVERIK")) return 1;
     fill_screen(graphics);
     present_frame();  // starts the schedule

@@ -1,4 +1,4 @@
-// make-icon: writes the program's taxi icon as a PNG file or a Windows .ico file.
+// make-icon: writes the program's taxi icon as a PNG file, a Windows .ico file or the C++ source of the window icon.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,18 +8,19 @@
 #include "icon/taxi_icon.h"
 #include "pklite/file_bytes.h"
 #include "png/png_file.h"
+#include "tool_options.h"
 
 using namespace molverik::tools;
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: make-icon png SIZE OUT.png\n"
-                 "       make-icon maskable SIZE OUT.png   (opaque, the taxi within the middle 60%)\n"
-                 "       make-icon ico OUT.ico SIZE...   (sizes 16..256)\n");
-    return 2;
-}
+constexpr char usage_text[] =
+    "usage: make-icon png SIZE OUT.png\n"
+    "       make-icon maskable SIZE OUT.png   (opaque, the taxi within the middle 60%)\n"
+    "       make-icon ico OUT.ico SIZE...   (sizes 16..256)\n"
+    "       make-icon cpp OUT.cpp SIZE...   (the window icon built into the program, largest first)\n";
+
+int usage() { return usage_error(usage_text); }
 
 // The size named by `text`, or 0 when it is not a whole number in range.
 int parse_size(const char* text, int largest) {
@@ -56,9 +57,33 @@ std::vector<std::uint8_t> maskable_png(int size) {
     return encode_png_rgba(size, size, pixels.data());
 }
 
+// A C++ source defining window_icons (pc/window_icon.h): the drawing at
+// each size as rows of 0xAARRGGBB.
+std::vector<std::uint8_t> icon_source(const std::vector<int>& sizes) {
+    std::string text =
+        "// The program's window icon: the taxi drawn by make-icon when the program was built.\n"
+        "#include \"pc/window_icon.h\"\n\nnamespace molverik {\n\nnamespace {\n\n";
+    std::string table = "constexpr WindowIcon icons[] = {\n";
+    for (const int size : sizes) {
+        const std::vector<std::uint32_t> pixels = draw_taxi_icon(size);
+        const std::string name = "taxi_" + std::to_string(size);
+        text += "constexpr std::uint32_t " + name + "[] = {\n";
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            char word[16];
+            std::snprintf(word, sizeof word, "0x%08X,", static_cast<unsigned>(pixels[i]));
+            text += (i % 8 == 0 ? "    " : " ") + std::string(word) + (i % 8 == 7 ? "\n" : "");
+        }
+        text += "};\n\n";
+        table += "    {" + std::to_string(size) + ", " + name + "},\n";
+    }
+    text += table + "};\n\n}  // namespace\n\nconst std::span<const WindowIcon> window_icons{icons};\n\n}  // namespace molverik\n";
+    return {text.begin(), text.end()};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (answer_help(argc, argv, usage_text)) return 0;
     if (argc < 4) return usage();
     const std::string kind = argv[1];
     std::vector<std::uint8_t> bytes;
@@ -68,18 +93,25 @@ int main(int argc, char** argv) {
         if (size == 0) return usage();
         bytes = kind == "png" ? icon_png(size) : maskable_png(size);
         out = argv[3];
-    } else if (kind == "ico") {
+    } else if (kind == "ico" || kind == "cpp") {
         out = argv[2];
-        std::vector<IcoImage> images;
+        std::vector<int> sizes;
         for (int i = 3; i < argc; ++i) {
-            const int size = parse_size(argv[i], 256);
+            const int size = parse_size(argv[i], kind == "ico" ? 256 : max_icon_size);
             if (size == 0) return usage();
-            images.push_back({size, icon_png(size)});
+            sizes.push_back(size);
         }
-        bytes = ico_file(images);
+        if (kind == "cpp") {
+            bytes = icon_source(sizes);
+        } else {
+            std::vector<IcoImage> images;
+            for (const int size : sizes) images.push_back({size, icon_png(size)});
+            bytes = ico_file(images);
+        }
     } else {
         return usage();
     }
+    if (refuse_option_as_output("make-icon", out.c_str())) return 2;
     if (bytes.empty() || !write_whole_file(out.c_str(), bytes)) {
         std::fprintf(stderr, "make-icon: cannot write %s\n", out.c_str());
         return 1;

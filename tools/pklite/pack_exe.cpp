@@ -3,14 +3,15 @@
 
 #include "pklite/file_bytes.h"
 #include "pklite/pklite_pack.h"
+#include "tool_options.h"
 
 using namespace molverik::tools;
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: pack-exe PAYLOAD OUT.EXE\n");
-        return 2;
-    }
+    constexpr char usage[] = "usage: pack-exe PAYLOAD OUT.EXE\n";
+    if (answer_help(argc, argv, usage)) return 0;
+    if (argc != 3) return usage_error(usage);
+    if (refuse_option_as_output("pack-exe", argv[2])) return 2;
     const auto payload = read_whole_file(argv[1]);
     if (!payload) {
         std::fprintf(stderr, "pack-exe: cannot read %s\n", argv[1]);

@@ -6,6 +6,7 @@
 #include "dosdata/pklite.h"
 #include "pklite/file_bytes.h"
 #include "png/png_file.h"
+#include "tool_options.h"
 
 using namespace molverik;
 using namespace molverik::tools;
@@ -33,9 +34,11 @@ std::vector<std::uint32_t> picture_pixels(const std::uint8_t* picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: unpack-exe INPUT.EXE IMAGE.BIN [PICTURE.PNG]\n");
-        return 2;
+    constexpr char usage[] = "usage: unpack-exe INPUT.EXE IMAGE.BIN [PICTURE.PNG]\n";
+    if (answer_help(argc, argv, usage)) return 0;
+    if (argc != 3 && argc != 4) return usage_error(usage);
+    for (int i = 2; i < argc; ++i) {
+        if (refuse_option_as_output("unpack-exe", argv[i])) return 2;
     }
     const char* input = argv[1];
     const auto file = read_whole_file(input);

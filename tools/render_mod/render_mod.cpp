@@ -11,6 +11,7 @@
 #include "files/data_files.h"
 #include "sound/mixer.h"
 #include "sound/mod_player.h"
+#include "tool_options.h"
 
 namespace {
 
@@ -18,11 +19,10 @@ using namespace molverik;
 
 constexpr int game_rates[] = {8000, 10000, 12000, 14000, 18000, 22000};
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: render-mod INPUT OUTPUT.WAV [--rate 8000|10000|12000|14000|18000|22000] [--seconds S]\n");
-    return 2;
-}
+constexpr char usage_text[] =
+    "usage: render-mod INPUT OUTPUT.WAV [--rate 8000|10000|12000|14000|18000|22000] [--seconds S]\n";
+
+int usage() { return tools::usage_error(usage_text); }
 
 void put_u16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v & 0xFF));
@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     const char* output = nullptr;
     int rate = 22000;
     double seconds = 60.0;
+    if (tools::answer_help(argc, argv, usage_text)) return 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--rate" || arg == "--seconds") && i + 1 < argc) {
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
         }
     }
     if (input == nullptr || output == nullptr) return usage();
+    if (tools::refuse_option_as_output("render-mod", output)) return 2;
 
     // The module is looked up as the game looks up its own: by name, in any
     // letter case, in the directory it lies in.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pc/cp437.h"
+#include "tool_options.h"
 
 namespace {
 
@@ -148,10 +149,10 @@ void append_utf8(std::string* out, unsigned u) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: font_to_source OUT.cpp FONT.psf[.gz] [FALLBACK.psf[.gz] ...]\n");
-        return 2;
-    }
+    constexpr char usage[] = "usage: font_to_source OUT.cpp FONT.psf[.gz] [FALLBACK.psf[.gz] ...]\n";
+    if (molverik::tools::answer_help(argc, argv, usage)) return 0;
+    if (argc < 3) return molverik::tools::usage_error(usage);
+    if (molverik::tools::refuse_option_as_output("font_to_source", argv[1])) return 2;
     std::vector<ConsoleFont> fonts;
     for (int i = 2; i < argc; ++i) {
         ConsoleFont font;

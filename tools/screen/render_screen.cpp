@@ -20,6 +20,7 @@
 #include "pc/text_console.h"
 #include "pc/video.h"
 #include "png/png_file.h"
+#include "tool_options.h"
 
 namespace {
 
@@ -204,14 +205,14 @@ bool parse_options(int argc, char** argv, Options* options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr char usage[] =
+        "usage: render-screen (--glyph-sheet | --text SCREEN.bin | --graphics PIXELS.bin)\n"
+        "                     [--palette PAL.bin] [--pointer X Y] [--frame N]\n"
+        "                     [--cursor ROW COL] [--scale N] OUT.png\n";
+    if (molverik::tools::answer_help(argc, argv, usage)) return 0;
     Options options;
-    if (!parse_options(argc, argv, &options)) {
-        std::fprintf(stderr,
-                     "usage: render-screen (--glyph-sheet | --text SCREEN.bin | --graphics PIXELS.bin)\n"
-                     "                     [--palette PAL.bin] [--pointer X Y] [--frame N]\n"
-                     "                     [--cursor ROW COL] [--scale N] OUT.png\n");
-        return 2;
-    }
+    if (!parse_options(argc, argv, &options)) return molverik::tools::usage_error(usage);
+    if (molverik::tools::refuse_option_as_output("render-screen", options.output.c_str())) return 2;
     frame_counter = options.frame;
 
     Image image;

@@ -1,0 +1,57 @@
+// What `molverik --help` prints on Linux, and the message when no game is found, in the words of a Linux system.
+#include "main/platform_start.h"
+#include "main/usage.h"
+
+namespace molverik {
+
+const char usage_text[] =
+    "Usage: molverik [GAME_DIR] [--sound-menu]\n"
+    "       molverik --help | --version\n"
+    "\n"
+    "Plays the Finnish DOS taxi game MOLVERIK from the DOS game's own files.\n"
+    "\n"
+    "  GAME_DIR      the directory with MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE,\n"
+    "                SAVELMA.QRD, HISCORE.QRD and 1.PUH to 24.PUH\n"
+    "  --sound-menu  show the DOS game's sound-card and sample-rate menus\n"
+    "  -h, --help    show this help and exit\n"
+    "  --version     show the version and exit\n"
+    "\n"
+    "Without GAME_DIR, or when it does not hold the game, the program looks in\n"
+    "this order in: the current directory; its own directory, the \"data\" folder\n"
+    "in it and \"../Resources\" beside it; $XDG_DATA_HOME/molverik (by default\n"
+    "~/.local/share/molverik), the place for the DOS game's files; and last the\n"
+    "stand-in set installed with the program (../share/games/molverik beside it).\n"
+    "High scores are kept in the game's HISCORE.QRD; when its directory cannot be\n"
+    "written, in a folder named after it in $XDG_DATA_HOME/molverik.\n"
+    "\n"
+    "Keys: in the title menu 1 plays, 2 tells the story, 3 shows the high scores,\n"
+    "4 or Q quits. In a ride click the spot the voice names; a key ends the drive,\n"
+    "Esc ends the game. F11 or Alt+Enter: fullscreen. Closing the window quits.\n";
+
+std::string game_not_found_message(const char* base_path, const char* player_dir) {
+    std::string text =
+        "Original MOLVERIK game files not found.\n"
+        "\n"
+        "Looked in this order in:\n"
+        "  the directory given as the first argument\n"
+        "  the current directory\n";
+    if (base_path != nullptr) {
+        const std::string base = base_path;
+        text += "  " + base + " (this program's directory)\n";
+        text += "  " + base + "data\n";
+        text += "  " + base + "../Resources\n";
+    }
+    if (player_dir != nullptr) text += "  " + std::string(player_dir) + "\n";
+    if (base_path != nullptr) text += "  " + std::string(base_path) + installed_standin_path + " (the stand-in set)\n";
+    text +=
+        "\n"
+        "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
+        "HISCORE.QRD and the *.PUH files into ";
+    if (player_dir != nullptr) text += std::string(player_dir) + "\nor ";
+    text +=
+        "the \"data\" folder next to\n"
+        "this program, or pass the game directory as the first argument.";
+    return text;
+}
+
+}  // namespace molverik

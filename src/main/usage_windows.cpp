@@ -1,0 +1,73 @@
+// What `molverik-sdl.exe --help` prints on Windows, and the message when no game is found: Windows places, in English and Finnish.
+#include "main/usage.h"
+
+namespace molverik {
+
+const char usage_text[] =
+    "Usage: molverik-sdl.exe [GAME_FOLDER] [--sound-menu]\n"
+    "       molverik-sdl.exe --help | --version\n"
+    "\n"
+    "Plays the Finnish DOS taxi game MOLVERIK from the DOS game's own files.\n"
+    "\n"
+    "  GAME_FOLDER   the folder with MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE,\n"
+    "                SAVELMA.QRD, HISCORE.QRD and 1.PUH to 24.PUH\n"
+    "  --sound-menu  show the DOS game's sound-card and sample-rate menus\n"
+    "  -h, --help    show this help and exit\n"
+    "  --version     show the version and exit\n"
+    "\n"
+    "Without GAME_FOLDER, or when it does not hold the game, the program looks\n"
+    "in this order in: the current folder; the folder of molverik-sdl.exe and\n"
+    "the \"data\" folder in it; and %APPDATA%\\molverik. Put the game's files\n"
+    "into one of these. When none holds the game, the program plays the\n"
+    "stand-in set built into it. High scores are kept in the game's\n"
+    "HISCORE.QRD; when its folder cannot be written, in a folder named after\n"
+    "it in %APPDATA%\\molverik.\n"
+    "\n"
+    "Keys: in the title menu 1 plays, 2 tells the story, 3 shows the high scores,\n"
+    "4 or Q quits. In a ride click the spot the voice names; a key ends the drive,\n"
+    "Esc ends the game. F11 or Alt+Enter: full screen. Closing the window quits.\n"
+    "\n"
+    "K\xC3\xA4ytt\xC3\xB6: molverik-sdl.exe [PELIN_KANSIO] [--sound-menu]\n"
+    "\n"
+    "Pelaa suomalaista DOS-taksipeli\xC3\xA4 MOLVERIK DOS-pelin omista tiedostoista.\n"
+    "Ilman PELIN_KANSIOTA, tai jos siin\xC3\xA4 ei ole peli\xC3\xA4, ohjelma etsii t\xC3\xA4ss\xC3\xA4\n"
+    "j\xC3\xA4rjestyksess\xC3\xA4: nykyinen kansio; molverik-sdl.exe:n kansio ja sen\n"
+    "\"data\"-kansio; %APPDATA%\\molverik. Kopioi pelin tiedostot johonkin niist\xC3\xA4.\n"
+    "Jos mik\xC3\xA4\xC3\xA4n niist\xC3\xA4 ei sis\xC3\xA4ll\xC3\xA4 peli\xC3\xA4, ohjelma pelaa sis\xC3\xA4\xC3\xA4nrakennettua\n"
+    "korvikesarjaa. Enn\xC3\xA4tykset tallentuvat pelin HISCORE.QRD-tiedostoon; jos\n"
+    "pelin kansioon ei voi kirjoittaa, ne tallentuvat kansioon %APPDATA%\\molverik.\n"
+    "--sound-menu n\xC3\xA4ytt\xC3\xA4\xC3\xA4 DOS-pelin \xC3\xA4\xC3\xA4nikortti- ja\n"
+    "n\xC3\xA4ytteenottotaajuusvalikot. F11 tai Alt+Enter: koko n\xC3\xA4ytt\xC3\xB6.\n";
+
+std::string game_not_found_message(const char* base_path, const char* player_dir) {
+    std::string text =
+        "Original MOLVERIK game files not found.\n"
+        "\n"
+        "Looked in this order in:\n"
+        "  the folder given as the first argument\n"
+        "  the current folder\n";
+    if (base_path != nullptr) {
+        const std::string base = base_path;
+        text += "  " + base + " (the folder of molverik-sdl.exe)\n";
+        text += "  " + base + "data\n";
+        text += "  " + base + "..\\Resources\n";
+    }
+    if (player_dir != nullptr) text += "  " + std::string(player_dir) + "\n";
+    const std::string or_player_dir = player_dir != nullptr ? " or into\n" + std::string(player_dir) : "";
+    const std::string tai_player_dir = player_dir != nullptr ? " tai kansioon\n" + std::string(player_dir) : "";
+    text +=
+        "\n"
+        "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
+        "HISCORE.QRD and the *.PUH files into the \"data\" folder next to\n"
+        "molverik-sdl.exe" + or_player_dir + ", or start molverik-sdl.exe with the\n"
+        "game's folder.\n"
+        "\n"
+        "Alkuper\xC3\xA4isen MOLVERIK-pelin tiedostoja ei l\xC3\xB6ytynyt.\n"
+        "Kopioi MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
+        "HISCORE.QRD ja *.PUH-tiedostot molverik-sdl.exe:n vieress\xC3\xA4\n"
+        "olevaan \"data\"-kansioon" + tai_player_dir + ", tai k\xC3\xA4ynnist\xC3\xA4\n"
+        "molverik-sdl.exe pelin kansion kanssa.";
+    return text;
+}
+
+}  // namespace molverik

@@ -1,0 +1,23 @@
+// The desktop on Windows: the system scales the window itself, knows its frame and takes the icon from the program's file.
+#include "pc/desktop.h"
+
+namespace molverik {
+
+// The scale the player chose for the display. It matters only where SDL does
+// not measure the window in the desktop's units (display_open's software
+// renderer): elsewhere the window has more pixels than units already.
+int desktop_dpi_setting(SDL_Window* window) {
+    float dpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    return display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 ? static_cast<int>(dpi + 0.5f) : 0;
+}
+
+float desktop_screen_dpi(SDL_Window*, int) { return 0.0f; }
+
+// SDL_GetWindowBordersSize knows the frame of a window not yet shown.
+void request_window_frame(SDL_Window*) {}
+
+// The .exe's icon resource is the window's icon.
+void set_window_icon(SDL_Window*) {}
+
+}  // namespace molverik
