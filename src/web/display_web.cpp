@@ -19,6 +19,8 @@
 namespace molverik {
 
 SDL_Window* window = nullptr;
+// None in a browser: the event pump then maps the mouse on the window's units.
+SDL_Renderer* renderer = nullptr;
 std::uint64_t perf_frequency = 0;
 
 namespace {
