@@ -109,7 +109,13 @@ TEST(SoundDevice, DiskDriverRecordsModuleAndSpeech) {
     const std::vector<std::uint8_t> bytes = read_file(raw);
     ASSERT_GE(bytes.size(), wanted);
     // The count a browser page reads is every frame the device was given.
-    EXPECT_EQ(mixed_frames - frames_before, bytes.size() / 2);
+    // SDL's thread may write a buffer of silence of its own before the
+    // device is unpaused (a loaded machine schedules it first): such leading
+    // buffers are the only frames in the file that were not mixed.
+    ASSERT_GE(bytes.size() / 2, mixed_frames - frames_before);
+    const std::size_t unmixed = bytes.size() / 2 - static_cast<std::size_t>(mixed_frames - frames_before);
+    EXPECT_EQ(unmixed % 512, 0u);
+    for (std::size_t i = 0; i < unmixed; ++i) ASSERT_EQ(bytes[2 * i] | bytes[2 * i + 1], 0) << "frame " << i;
     std::vector<std::int16_t> recorded(bytes.size() / 2);
     for (std::size_t i = 0; i < recorded.size(); ++i) {
         recorded[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
