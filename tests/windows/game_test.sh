@@ -174,6 +174,9 @@ echo "200 %, Direct3D: the intro fills 1920x1440 pixels"
 play "$alone/molverik-sdl.exe"
 poll 20 "a window of 1920x1440 pixels" size_is 1920x1440
 window_scale=2
+# Four times the pixels of every frame: on a busy machine the game's waits,
+# counted in frames, take longer.
+poll_scale=4
 to_title_menu
 xdotool key space
 poll 30 "the title menu" shows_colours "${title_menu[@]}"
