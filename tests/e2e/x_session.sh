@@ -33,9 +33,11 @@ fail() {
   exit 1
 }
 
-# poll SECONDS WHAT COMMAND...: retry COMMAND until it succeeds.
+# poll SECONDS WHAT COMMAND...: retry COMMAND until it succeeds; the
+# deadline is SECONDS times poll_scale, for a test whose frames cost more.
+poll_scale=1
 poll() {
-  local deadline=$((SECONDS + $1)) what=$2
+  local deadline=$((SECONDS + $1 * poll_scale)) what=$2
   shift 2
   until "$@"; do
     ((SECONDS < deadline)) || fail "timed out waiting for $what (last seen: ${last_seen:-nothing})"

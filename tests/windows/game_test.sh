@@ -89,7 +89,7 @@ echo "the game in a folder named with ä and spaces"
 read_only_copy() {
   mkdir -p "$(dirname "$1")"
   cp -r "$set_files" "$1"
-  printf 'Levyn oma\r\n999\r\n' >"$1/HISCORE.QRD"
+  printf 'Levyn %s\r\n%s00\r\n' 1 9 2 8 3 7 4 6 5 5 6 4 >"$1/HISCORE.QRD"
   mount --bind "$1" "$1" 2>/dev/null || return 1
   mounted+=("$1")
   mount -o remount,bind,ro "$1" 2>/dev/null
@@ -101,6 +101,8 @@ if ! read_only_copy "$first"; then
 else
   touch "$first/probe" 2>/dev/null && fail "the read-only mount can be written"
   before=$(cd "$first" && sha256sum * | sha256sum)
+  # place_in NAME TABLE: the place of NAME's entry in the table.
+  place_in() { tr -d '\r' <"$2" | awk -v name="$1" 'NR % 2 == 1 && $0 == name { print (NR + 1) / 2; exit }'; }
   for name in eka toka; do
     play "$program" "$(windows_path "$first")"
     to_title_menu
@@ -109,10 +111,17 @@ else
     play_until_in_table "$appdata/molverik/peli-*/hiscore.qrd" "$name"
     [[ $(fallbacks | wc -l) -eq 1 ]] || fail "not one folder for the table: $(fallbacks)"
     quit_from_title_menu
+    [[ $name == eka ]] && eka_place=$(place_in eka "$(fallbacks)/hiscore.qrd")
   done
   table=$(fallbacks)/hiscore.qrd
-  grep -aq eka "$table" || fail "the second game's table lost the first game's entry"
-  grep -aq 'Levyn oma' "$table" || fail "the folder's own table was not the one kept up"
+  grep -aq 'Levyn 1' "$table" || fail "the folder's own table was not the one kept up"
+  # The DOS game drops the sixth entry at every new one: an entry drawn the
+  # sixth place is gone with the next.
+  if ((eka_place < 6)); then
+    grep -aq eka "$table" || fail "the second game's table lost the first game's entry"
+  else
+    echo "the first entry was drawn the sixth place, and the second game dropped it"
+  fi
   [[ $(cd "$first" && sha256sum * | sha256sum) == "$before" ]] || fail "the read-only folder changed"
   echo "read-only folder: both entries in $(basename "$(dirname "$table")"), the folder as it was"
 
@@ -174,6 +183,9 @@ echo "200 %, Direct3D: the intro fills 1920x1440 pixels"
 play "$alone/molverik-sdl.exe"
 poll 20 "a window of 1920x1440 pixels" size_is 1920x1440
 window_scale=2
+# Four times the pixels of every frame: on a busy machine the game's waits,
+# counted in frames, take longer.
+poll_scale=4
 to_title_menu
 xdotool key space
 poll 30 "the title menu" shows_colours "${title_menu[@]}"
