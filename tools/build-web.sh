@@ -26,7 +26,7 @@ cmake --build build-web --target molverik-web >&2
 
 site=$root/build-web/site
 mkdir -p "$site"
-cp web/index.html web/style.css web/page.js web/touch.js web/unzip.js web/manifest.webmanifest build-web/src/web/molverik.js build-web/src/web/molverik.wasm "$site/"
+cp web/index.html web/style.css web/page.js web/saved.js web/touch.js web/unzip.js web/manifest.webmanifest build-web/src/web/molverik.js build-web/src/web/molverik.wasm "$site/"
 # The start screen names the version, from the top CMakeLists.txt; before
 # the offline list below hashes the site.
 sed -i "s/@MOLVERIK_VERSION@/$(tools/version.sh)/g" "$site/index.html"

@@ -121,6 +121,25 @@
     $('message').hidden = !text;
   }
 
+  // --- The high-score tables, kept in IndexedDB. A table the browser would
+  // not store stays in this visit's memory, and the page says so until a
+  // later save or start stores it.
+  // In the game, the word goes over the picture until the player's next key
+  // or tap, which leaves the table.
+  const saved = window.molverikSaved({
+    failed: (failing) => {
+      $('save-note').hidden = !failing;
+      $('save-note-game').textContent = $('save-note').textContent;
+      $('save-note-game').hidden = !failing || $('game').hidden;
+    },
+  });
+  for (const type of ['keydown', 'pointerdown']) {
+    window.addEventListener(type, () => { $('save-note-game').hidden = true; }, true);
+  }
+  // A table refused before is offered again when a game starts, after
+  // waiting for the lock as long as the program does.
+  const lockWaitMs = 3000;
+
   // --- One run of the program.
   // SDL may have closed the context already when the program ends.
   function closeAudio(audioContext) {
@@ -342,32 +361,26 @@
       preRun: [(module) => {
         module.FS.mkdir('/game');
         for (const file of files) module.FS.writeFile('/game/' + file.name, file.bytes);
-        // Each set keeps its high scores in its own database.
+        // Each set keeps its high scores in a folder of its own, which the
+        // page keeps in IndexedDB (saved.js). Until this set's first save, its
+        // table is the one that came with it.
         module.FS.mkdir('/saved');
         module.FS.mkdir(saveDir);
-        module.FS.mount(module.FS.filesystems.IDBFS, {}, saveDir);
+        const table = files.find((file) => /^hiscore\.qrd$/i.test(file.name));
+        if (table) module.FS.writeFile(saveDir + '/' + table.name, table.bytes);
         module.addRunDependency('saved files');
-        module.FS.syncfs(true, (error) => {
-          if (error) console.warn('molverik: saved files not read:', error);
-          // Until this set's first save, its table is the one that came with it.
-          const isTable = (name) => /^hiscore\.qrd$/i.test(name);
-          const table = files.find((file) => isTable(file.name));
-          if (table && !module.FS.readdir(saveDir).some(isTable)) {
-            module.FS.writeFile(saveDir + '/' + table.name, table.bytes);
-          }
-          module.removeRunDependency('saved files');
-        });
+        saved.started(saveDir + '/', lockWaitMs).finally(() => module.removeRunDependency('saved files'));
       }],
       onRuntimeInitialized: () => { status.state = 'running'; },
-      // The program calls this after it has written a file under saveDir.
-      syncSaved: () => new Promise((resolve) => {
-        moduleArgs.FS.syncfs(false, (error) => {
-          if (error) console.warn('molverik: saved files not stored:', error);
-          resolve();
-        });
-      }),
+      // The program's folder of saved files and the store (saved.js): its
+      // lock, the store's files brought in under it, and each file it writes.
+      lockSaved: (dir, exclusive, waitMs) => saved.lock(dir, exclusive, waitMs),
+      unlockSaved: (handle) => saved.unlock(handle),
+      bringSaved: (dir) => saved.bring(moduleArgs.FS, dir),
+      keepSaved: (path) => saved.keep(moduleArgs.FS, path),
       onExit: (code) => {
         touchPart.ended();
+        saved.unlockAll();
         status.exitStatus = code;
         closeAudio(audioContext);
         if (code !== 0) showMessage(startError || errors.join('\n'));
@@ -376,6 +389,7 @@
       // A fault of the program itself: say so, and offer the start again.
       onAbort: (what) => {
         touchPart.ended();
+        saved.unlockAll();
         closeAudio(audioContext);
         showMessage(errors.concat(['molverik: ' + what]).join('\n'));
         showStart();

@@ -32,11 +32,14 @@ private:
 };
 
 // The lock of the folder `dir_prefix` (empty: the working directory), waited
-// for up to lock_wait_ms.
+// for up to lock_wait_ms. In the browser it is the page's lock across tabs,
+// and while it is held the folder holds what the browser's store holds.
 FolderLock lock_folder(const char* dir_prefix, LockKind kind);
 
-// The system's part, one source per system: one try at the lock, and its
-// release. try_lock_folder gives busy while another process holds it.
+// The system's part, one source per system: its release, and on the desktops
+// one try at the lock, which lock_folder repeats (the browser waits for its
+// lock in lock_folder). try_lock_folder gives busy while another process
+// holds it.
 enum class TryLock { locked, busy, unavailable };
 TryLock try_lock_folder(const char* dir_prefix, LockKind kind, std::intptr_t* handle);
 void release_folder_lock(std::intptr_t handle);

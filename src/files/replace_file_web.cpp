@@ -10,9 +10,11 @@ namespace molverik {
 
 namespace {
 
-// The page keeps the saved files in IndexedDB; it copies them there when told.
-EM_JS(void, page_keep_saved_files, (), {
-    if (Module["syncSaved"]) Module["syncSaved"]();
+// The page puts the file into IndexedDB, and the game waits until the
+// browser has said whether it is stored. Where it is not, the page says so
+// to the player and keeps it for this visit; the program has it all the same.
+EM_ASYNC_JS(void, page_keep_saved_file, (const char* path), {
+    if (Module["keepSaved"]) await Module["keepSaved"](UTF8ToString(path));
 });
 
 }  // namespace
@@ -29,7 +31,7 @@ bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
         std::remove(fresh.c_str());
         return false;
     }
-    page_keep_saved_files();
+    page_keep_saved_file(path);
     return true;
 }
 

@@ -1,4 +1,4 @@
-// What the program tells the page around it: start-up failures, the sound it has mixed, its clock, and what it waits for.
+// What the program tells the page around it: start-up failures, the sound it has mixed, its clock, what it waits for and what its text screen says.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include "pc/input.h"
 #include "pc/key_ring.h"
 #include "pc/pacing.h"
+#include "pc/text_console.h"
 #include "pc/touch.h"
 #include "sound/audio_device.h"
 
@@ -49,6 +50,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double molverik_frames() { return molverik::fram
 // tests that act only when the program looks.
 extern "C" EMSCRIPTEN_KEEPALIVE int molverik_input_wait() { return static_cast<int>(molverik::input_wait()); }
 extern "C" EMSCRIPTEN_KEEPALIVE int molverik_mouse_position() { return molverik::mouse_x * 1000 + molverik::mouse_y; }
+
+// Where the emulated text screen lies in memory (80x25 cells of a code page
+// 437 code and an attribute), for tests that read what it says.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint16_t* molverik_text_screen() { return molverik::text_screen.data(); }
 
 // Taps and the phone's keyboard (the page's touch.js): a tap in the mouse
 // driver's space, what it did (0 nothing, 1 a click, 2 a key, 3 the program

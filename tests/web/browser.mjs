@@ -159,6 +159,14 @@ export class PuppeteerDriver {
     await page.goto(url, { waitUntil: 'load' });
   }
 
+  // The site in another window of the same browser, with its own driver:
+  // a window's page stays in sight where a second tab would hide the first.
+  async newWindow(url, viewport = { width: 960, height: 720, deviceScaleFactor: 1 }) {
+    const driver = new PuppeteerDriver(this.engine, this.browser, await this.browser.newPage({ type: 'window' }));
+    await driver.open(url, viewport);
+    return driver;
+  }
+
   evaluate(fn, ...args) { return this.page.evaluate(fn, ...args); }
   reload() { return this.page.reload({ waitUntil: 'load' }); }
   goto(url) { return this.page.goto(url, { waitUntil: 'load' }); }

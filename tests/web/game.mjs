@@ -1,6 +1,7 @@
 // The game's screens as the browser tests meet them, and input sent only when the program waits for it.
+import { Buffer } from 'node:buffer';
 import { join } from 'node:path';
-import { colour, fail, pictureBox, pixelAt, poll, saw, titleMenu } from './browser.mjs';
+import { colour, fail, highScores, pictureBox, pixelAt, poll, saw, titleMenu } from './browser.mjs';
 
 // What the program waits for, as molverik_input_wait reports it.
 export const waits = { none: 0, mouse: 1, key: 2, line: 3 };
@@ -109,6 +110,64 @@ export class Game {
   async endRide() {
     await this.key(' ');
     await this.map();
+  }
+
+  // From the title menu (or a game's map) to the name prompt: games ended
+  // at their first answer window (Esc) until one enters the table, which is
+  // the game's draw. A game that does not shows the table at its first key
+  // and the title menu at the next. Returns the number of games played.
+  async toNamePrompt({ fromMap = false, games = 12 } = {}) {
+    for (let round = 1; round <= games; ++round) {
+      if (round > 1 || !fromMap) {
+        await this.key('1');
+        await this.map();
+      }
+      await this.ready('mouse');
+      await this.driver.key('Escape');
+      await poll(40, 'the score screen', () => this.screen.colours(`${colour.lightGreen}:100`));
+      const next = await poll(40, 'the name prompt or the verdict', async () => {
+        const { wait } = await this.state();
+        return { 3: 'line', 2: 'key' }[wait];
+      });
+      if (next === 'line') return round;
+      await this.key(' ');
+      await poll(20, 'the table', () => this.screen.colours(...highScores));
+      await this.key(' ');
+      await this.titleMenu();
+    }
+    return fail(`no game in ${games} entered the table`);
+  }
+
+  // The high-score table as the text screen shows it: six names and scores
+  // (names of ASCII letters only; the screen holds code page 437).
+  tableOnScreen() {
+    return this.driver.evaluate(() => {
+      const { module } = window.molverikPage;
+      const at = module._molverik_text_screen();
+      const text = (row, from, to) => {
+        let line = '';
+        for (let column = from; column < to; ++column) line += String.fromCharCode(module.HEAPU8[at + 2 * (row * 80 + column)]);
+        return line.trim();
+      };
+      return Array.from({ length: 6 }, (_, i) => ({ name: text(8 + i, 26, 52), score: Number(text(8 + i, 52, 80)) }));
+    });
+  }
+
+  // The stand-in set's table as the browser's store holds it, or null.
+  async storedTable() {
+    const bytes = await this.driver.evaluate(() => new Promise((resolve) => {
+      const request = indexedDB.open('molverik-saved');
+      request.onupgradeneeded = () => request.transaction.abort();
+      request.onerror = () => resolve(null);
+      request.onsuccess = () => {
+        const db = request.result;
+        const get = db.transaction('files').objectStore('files').get('/saved/standin/hiscore.qrd');
+        get.onsuccess = () => resolve(get.result ? Array.from(get.result) : null);
+        get.onerror = () => resolve(null);
+        db.close();
+      };
+    }));
+    return bytes && Buffer.from(bytes);
   }
 
   // On to the next answer window, whatever comes first: the end of a ride

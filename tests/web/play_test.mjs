@@ -1,7 +1,7 @@
 // The browser build played on the stand-in set in one engine: start screen, intro, sound, title menu, fullscreen, a ride, a high-score entry that outlives a reload, and the way back to the start screen.
 // Usage: node play_test.mjs SITE_DIR GAME_E2E_CHECK chromium|firefox|webkit
 import { Buffer } from 'node:buffer';
-import { colour, fail, highScores, poll, saw, withSite } from './browser.mjs';
+import { fail, highScores, poll, saw, withSite } from './browser.mjs';
 import { Game, expectInHotel, hotel } from './game.mjs';
 
 const [site, checker, engine = 'chromium'] = process.argv.slice(2);
@@ -110,63 +110,24 @@ await withSite(site, checker, async ({ driver, screen }) => {
   await game.endRide();
   console.log('verdict, and back on the map');
 
-  // Esc ends the game. Whether the score enters the table is the game's
-  // draw: play again until it does. A game that does not take the name
-  // shows the table at its first key and the title menu at the next.
-  let entered = false;
-  let enteredTable = null;
-  for (let round = 1; round <= 12 && !entered; ++round) {
-    if (round > 1) {
-      await game.key('1');
-      await game.map();
-    }
-    await game.ready('mouse');
-    await driver.key('Escape');
-    await poll(40, 'the score screen', () => screen.colours(`${colour.lightGreen}:100`));
-    const next = await poll(40, 'the name prompt or the verdict', async () => {
-      const { wait } = await game.state();
-      return { 3: 'line', 2: 'key' }[wait];
-    });
-    if (next === 'key') {
-      console.log(`game ${round}: not in the table`);
-      await game.key(' ');
-      await poll(20, 'the table', () => screen.colours(...highScores));
-      await game.key(' ');
-      await game.titleMenu();
-      continue;
-    }
-    await driver.type('Kuski ä');
-    await driver.key('Enter');
-    await poll(40, 'the table', () => screen.colours(...highScores));
-    entered = true;
-    console.log(`game ${round}: the name entered the table`);
-    if (await screen.same(defaultTable, 100)) fail(`the table after the entry looks like the built-in one (${screen.lastSeen})`);
-    enteredTable = await screen.keep('entered-table');
-    await game.key(' ');
-    await game.titleMenu();
-  }
-  if (!entered) fail('no game in twelve entered the table');
+  // Esc ends the game; whether the score enters the table is the game's draw.
+  const games = await game.toNamePrompt({ fromMap: true });
+  console.log(`game ${games}: the name prompt`);
+  await driver.type('Kuski ä');
+  await driver.key('Enter');
+  await poll(40, 'the table', () => screen.colours(...highScores));
+  if (await screen.same(defaultTable, 100)) fail(`the table after the entry looks like the built-in one (${screen.lastSeen})`);
+  const enteredTable = await screen.keep('entered-table');
+  await game.key(' ');
+  await game.titleMenu();
 
-  // The table is in the set's own IndexedDB database once the program has
-  // written it, with "ä" as code page 437.
+  // The table is in the browser's store once the program has written it,
+  // with "ä" as code page 437.
   const stored = await poll(20, 'the high-score file in IndexedDB', async () => {
-    const file = await driver.evaluate(() => new Promise((resolve) => {
-      const request = indexedDB.open('/saved/standin');
-      request.onerror = () => resolve(null);
-      request.onsuccess = () => {
-        const db = request.result;
-        if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
-        const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAll();
-        all.onsuccess = () => {
-          const entry = all.result.find((value) => value.contents && value.contents.length);
-          resolve(entry ? Array.from(entry.contents) : null);
-        };
-        all.onerror = () => resolve(null);
-      };
-    }));
+    const file = await game.storedTable();
     if (!file) return false;
-    if (Buffer.from(file).includes(playerNameBytes)) return file;
-    saw(JSON.stringify(Buffer.from(file).toString('latin1')));
+    if (file.includes(playerNameBytes)) return file;
+    saw(JSON.stringify(file.toString('latin1')));
     return false;
   });
   console.log(`high-score file stored: ${stored.length} bytes`);
@@ -178,6 +139,35 @@ await withSite(site, checker, async ({ driver, screen }) => {
   await poll(20, 'the table after the reload', async () =>
     (await screen.colours(...highScores)) && screen.same(enteredTable));
   console.log('the table holds the entry after a reload');
+  await game.key(' ');
+  await game.titleMenu();
+
+  // A table kept by an earlier build, in its own database in Emscripten's
+  // layout, is the one the next start shows.
+  await driver.evaluate((bytes) => new Promise((resolve, reject) => {
+    const gone = indexedDB.deleteDatabase('molverik-saved');
+    gone.onerror = () => reject(gone.error);
+    gone.onsuccess = () => {
+      const request = indexedDB.open('/saved/standin', 21);
+      request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const db = request.result;
+        const files = db.transaction('FILE_DATA', 'readwrite');
+        files.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o40777 }, '/saved/standin');
+        files.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(bytes) },
+          '/saved/standin/HISCORE.QRD');
+        files.oncomplete = () => { db.close(); resolve(); };
+        files.onerror = () => reject(files.error);
+      };
+    };
+  }), Array.from(stored));
+  await driver.reload();
+  await game.playStandin();
+  await game.key('3');
+  await poll(20, 'the table an earlier build kept', async () =>
+    (await screen.colours(...highScores)) && screen.same(enteredTable));
+  console.log('the table an earlier build kept is shown');
   await game.key(' ');
   await game.titleMenu();
 

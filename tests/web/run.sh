@@ -44,10 +44,10 @@ lane() {
   done >"$logs/$name" 2>&1
 }
 lane chromium "play_test chromium" "ratio_test chromium" "pick_test" "zip_test" "offline_test $make_icon" \
-  desktop_shots "desktop_compare_test $desktop" "touch_test phone" &
+  desktop_shots "desktop_compare_test $desktop" "touch_test phone" "quota_test" &
 chromium_lane=$!
 lane others "play_test firefox" "ratio_test firefox" "silent_test" "touch_test phone firefox" "touch_test tablet" \
-  "play_test webkit" "ratio_test webkit" &
+  "play_test webkit" "ratio_test webkit" "tabs_test" &
 others_lane=$!
 status=0
 wait "$chromium_lane" || status=1
