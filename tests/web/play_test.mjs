@@ -132,15 +132,18 @@ await withSite(site, checker, async ({ driver, screen }) => {
   });
   console.log(`high-score file stored: ${stored.length} bytes`);
 
-  // After a reload the stand-in's table still holds the entry.
-  await driver.reload();
-  await game.playStandin();
-  await game.key('3');
-  await poll(20, 'the table after the reload', async () =>
-    (await screen.colours(...highScores)) && screen.same(enteredTable));
-  console.log('the table holds the entry after a reload');
-  await game.key(' ');
-  await game.titleMenu();
+  // The page reloaded and the stand-in set played again: its table, from
+  // the title menu, is the one with the entry.
+  const expectEnteredAfterReload = async (what) => {
+    await driver.reload();
+    await game.playStandin();
+    await game.key('3');
+    await poll(20, what, async () => (await screen.colours(...highScores)) && screen.same(enteredTable));
+    console.log(`${what}: shown`);
+    await game.key(' ');
+    await game.titleMenu();
+  };
+  await expectEnteredAfterReload('the table with the entry after a reload');
 
   // A table kept by an earlier build, in its own database in Emscripten's
   // layout, is the one the next start shows.
@@ -162,14 +165,7 @@ await withSite(site, checker, async ({ driver, screen }) => {
       };
     };
   }), Array.from(stored));
-  await driver.reload();
-  await game.playStandin();
-  await game.key('3');
-  await poll(20, 'the table an earlier build kept', async () =>
-    (await screen.colours(...highScores)) && screen.same(enteredTable));
-  console.log('the table an earlier build kept is shown');
-  await game.key(' ');
-  await game.titleMenu();
+  await expectEnteredAfterReload('the table an earlier build kept');
 
   // "q": the farewell, then the page's start screen again.
   await game.key('q');
