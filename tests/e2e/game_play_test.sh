@@ -10,7 +10,10 @@ start_game
 to_title_menu
 keep_shot intro
 # The taxi on the window, for the title bar, the task bar and Alt+Tab.
-xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "no taxi icon on the window"
+# Read whole before grep: grep stops at its match, and xprop, cut off in a
+# long icon, would fail the pipe.
+icon=$(xprop -id "$wid" _NET_WM_ICON)
+grep -q 'Icon (64 x 64)' <<<"$icon" || fail "no taxi icon on the window"
 
 # The intro's two lines of speech are in the recording, as the mixer plays 1.PUH.
 audio_long_enough() { (($(stat -c %s "$work/audio.raw") > 4 * 22095 * 2)); }

@@ -64,7 +64,9 @@ play "$alone/molverik-sdl.exe"
 to_title_menu
 keep_shot windows_intro
 # The window carries the icon from the program's resources.
-xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon ([0-9]* x [0-9]*)' || fail "the window shows no icon"
+# Read whole before grep, which would cut xprop off in a long icon.
+icon=$(xprop -id "$wid" _NET_WM_ICON)
+grep -q 'Icon ([0-9]* x [0-9]*)' <<<"$icon" || fail "the window shows no icon"
 echo "the built-in set's intro, with the icon on the window"
 xdotool key space
 poll 30 "the title menu" shows_colours "${title_menu[@]}"
