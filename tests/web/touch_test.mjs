@@ -178,18 +178,8 @@ await withSite(site, checker, async ({ driver, screen }) => {
 
   // Stored as the program wrote it, "ä" as code page 437.
   await poll(20, 'the name in the stored table', async () => {
-    const file = await page.evaluate(() => new Promise((resolve) => {
-      const request = indexedDB.open('/saved/standin');
-      request.onsuccess = () => {
-        const all = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAll();
-        all.onsuccess = () => {
-          const entry = all.result.find((value) => value.contents && value.contents.length);
-          resolve(entry ? Array.from(entry.contents) : null);
-        };
-      };
-      request.onerror = () => resolve(null);
-    }));
-    return file && Buffer.from(file).includes(playerNameBytes);
+    const file = await game.storedTable();
+    return file && file.includes(playerNameBytes);
   });
 
   // "2   TAUSTATARINA" tapped right of its text, the story, back by a tap.
