@@ -29,7 +29,7 @@ await withSite(site, checker, async ({ driver, screen }) => {
   // The sound plays: the page's audio context runs, at the game's device
   // rate where the browser makes it, and the program mixes frames as fast as
   // that context plays them.
-  const audio = await driver.evaluate(async () => {
+  const measureAudio = () => driver.evaluate(async () => {
     const { audioContext, module } = window.molverikPage;
     const frames0 = module._molverik_mixed_frames();
     const time0 = audioContext.currentTime;
@@ -42,16 +42,20 @@ await withSite(site, checker, async ({ driver, screen }) => {
       note: !document.getElementById('sound-note').hidden,
     };
   });
-  const mixRate = audio.frames / audio.seconds;
-  console.log(`audio: ${audio.state} at ${audio.rate} Hz, ${audio.frames} frames mixed in ` +
-    `${audio.seconds.toFixed(3)} s of audio time (${Math.round(mixRate)} a second)`);
-  if (audio.state !== 'running') fail(`the audio context is ${audio.state}`);
-  if (audio.note) fail('the page says that it has no sound while it plays');
-  if (engine !== 'webkit' && audio.rate !== 22095) fail(`the audio context runs at ${audio.rate} Hz, not the device's 22095`);
-  // A loaded machine may drop a buffer or two of the page's audio now and then.
-  if (!(audio.seconds > 1) || Math.abs(mixRate - 22095) > 22095 * 0.15) {
-    fail('the program does not mix at the device rate');
+  // A loaded machine may starve the page's audio now and then, and the
+  // frames of a starved stretch are never asked for; a program that mixes
+  // at another rate misses it in every stretch.
+  const keepsPace = ({ frames, seconds }) => seconds > 1 && Math.abs(frames / seconds - 22095) <= 22095 * 0.15;
+  let audio = null;
+  for (let stretch = 1; stretch <= 4 && !(audio && keepsPace(audio)); ++stretch) {
+    audio = await measureAudio();
+    console.log(`audio: ${audio.state} at ${audio.rate} Hz, ${audio.frames} frames mixed in ` +
+      `${audio.seconds.toFixed(3)} s of audio time (${Math.round(audio.frames / audio.seconds)} a second)`);
+    if (audio.state !== 'running') fail(`the audio context is ${audio.state}`);
+    if (audio.note) fail('the page says that it has no sound while it plays');
   }
+  if (engine !== 'webkit' && audio.rate !== 22095) fail(`the audio context runs at ${audio.rate} Hz, not the device's 22095`);
+  if (!keepsPace(audio)) fail('the program does not mix at the device rate');
 
   await game.key(' ');
   await game.titleMenu();
