@@ -15,7 +15,7 @@ tools/install-packages.sh g++-mingw-w64-x86-64-posix wine wine64 zip unzip \
 
 zip_file=$(./package.sh windows)
 sdl=$(tools/build-sdl2.sh windows)
-cmake -S . -B build-windows -DMOLVERIK_TESTS=ON -DCMAKE_PREFIX_PATH="$sdl" >/dev/null
+cmake -S . -B build-windows -DMOLVERIK_TESTS=ON -DCMAKE_PREFIX_PATH="$sdl" -DSDL2_DIR="$sdl/lib/cmake/SDL2" >/dev/null
 cmake --build build-windows --target test_files test_save_data_file test_messages high-score-race >/dev/null
 
 status=0

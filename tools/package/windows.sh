@@ -36,8 +36,11 @@ rm -rf build-windows/standin
 build/tools/standin/make-standin-data --bundle build-windows/standin.bundle.new build-windows/standin >&2
 replace_if_changed build-windows/standin.bundle.new build-windows/standin.bundle
 
+# SDL2_DIR named each time: a build folder configured before the SDL build
+# changed keeps the old one in its cache, and links an SDL2.dll the zip
+# does not carry.
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$sdl" \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$sdl" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
   -DMOLVERIK_ICON="$root/build-windows/molverik.ico" \
   -DMOLVERIK_STANDIN_BUNDLE="$root/build-windows/standin.bundle" >/dev/null
 cmake --build build-windows --target molverik >&2
