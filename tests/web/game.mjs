@@ -114,9 +114,10 @@ export class Game {
 
   // From the title menu (or a game's map) to the name prompt: games ended
   // at their first answer window (Esc) until one enters the table, which is
-  // the game's draw. A game that does not shows the table at its first key
+  // the game's even draw, so twenty games all kept out are a chance of one
+  // in a million. A game kept out says so, shows the table at its first key
   // and the title menu at the next. Returns the number of games played.
-  async toNamePrompt({ fromMap = false, games = 12 } = {}) {
+  async toNamePrompt({ fromMap = false, games = 20 } = {}) {
     for (let round = 1; round <= games; ++round) {
       if (round > 1 || !fromMap) {
         await this.key('1');
@@ -130,6 +131,7 @@ export class Game {
         return { 3: 'line', 2: 'key' }[wait];
       });
       if (next === 'line') return round;
+      if (!await this.keptOut()) fail(`game ${round}: neither the name prompt nor the verdict that keeps a game out of the table`);
       await this.key(' ');
       await poll(20, 'the table', () => this.screen.colours(...highScores));
       await this.key(' ');
@@ -138,19 +140,29 @@ export class Game {
     return fail(`no game in ${games} entered the table`);
   }
 
-  // The high-score table as the text screen shows it: six names and scores
-  // (names of ASCII letters only; the screen holds code page 437).
-  tableOnScreen() {
+  // The text screen's rows as strings (one byte a character, code page 437).
+  textRows() {
     return this.driver.evaluate(() => {
       const { module } = window.molverikPage;
       const at = module._molverik_text_screen();
-      const text = (row, from, to) => {
+      return Array.from({ length: 25 }, (_, row) => {
         let line = '';
-        for (let column = from; column < to; ++column) line += String.fromCharCode(module.HEAPU8[at + 2 * (row * 80 + column)]);
-        return line.trim();
-      };
-      return Array.from({ length: 6 }, (_, i) => ({ name: text(8 + i, 26, 52), score: Number(text(8 + i, 52, 80)) }));
+        for (let column = 0; column < 80; ++column) line += String.fromCharCode(module.HEAPU8[at + 2 * (row * 80 + column)]);
+        return line;
+      });
     });
+  }
+
+  // The high-score table as the text screen shows it: six names and scores
+  // (names of ASCII letters only).
+  async tableOnScreen() {
+    const rows = await this.textRows();
+    return rows.slice(8, 14).map((line) => ({ name: line.slice(26, 52).trim(), score: Number(line.slice(52).trim()) }));
+  }
+
+  // The score screen of a game whose draw kept it out of the table.
+  async keptOut() {
+    return (await this.textRows()).some((line) => line.includes('Valitettavasti et'));
   }
 
   // The stand-in set's table as the browser's store holds it, or null.

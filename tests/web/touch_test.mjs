@@ -111,9 +111,12 @@ await withSite(site, checker, async ({ driver, screen }) => {
   // Games by taps until one enters the table: "1" tapped on its line (low in
   // the row), the hotel in every answer window, the ride scene and the
   // score's pages tapped on; turned to landscape in the first game and back.
+  // Each game enters by an even draw, so twenty games all kept out are a
+  // chance of one in a million; each that is kept out must say so.
   let entered = false;
   let rides = 0;
-  for (let round = 1; round <= 8 && !entered; ++round) {
+  for (let round = 1; round <= 20 && !entered; ++round) {
+    let keptOut = false;
     await waitHint(hints.menu);
     const { x, y } = await rowAt(8, 35);
     await tap(x, y + 4);
@@ -165,15 +168,17 @@ await withSite(site, checker, async ({ driver, screen }) => {
         break;
       } else if (now === hints.key) {
         // Text pages after a game that did not enter the table.
+        keptOut ||= await game.keptOut();
         await tapPicture();
         await sleep(300);
       } else if (now === hints.menu && await screen.colours(...titleMenu)) {
+        if (!keptOut) fail(`game ${round}: back in the title menu without the name prompt or the verdict that keeps a game out of the table`);
         console.log(`game ${round}: not in the table`);
         break;
       }
     }
   }
-  if (!entered) fail('no game in eight entered the table');
+  if (!entered) fail('no game in twenty entered the table');
   await game.titleMenu();
 
   // Stored as the program wrote it, "ä" as code page 437.
