@@ -174,8 +174,11 @@ poll 20 "a window of 1920x1440 pixels" size_is 1920x1440
 to_title_menu
 keep_shot windows_intro_200
 # Ended with every Windows process of the prefix, so that its window is gone
-# before the next one is looked for.
+# before the next one is looked for. The server itself is waited for too: a
+# program started while it still shuts down (slow on a loaded machine) got
+# no desktop and failed to make its window.
 wineserver -k
+timeout 120 wineserver -w
 wait "$app_pid" 2>/dev/null || true
 app_pid=''
 poll 20 "the window to close" eval '! xdotool search --onlyvisible --name "^MOLVERIK$" >/dev/null'
