@@ -123,9 +123,9 @@ end_game_from_ride_scene() {
 }
 
 # play_until_in_table TABLES NAME: games from the title menu until one
-# enters the table, by the game's own draw (half of them do), and NAME is in
-# a file that TABLES (a path or a pattern without blanks, looked at anew
-# after each game) names.
+# enters the table, by the game's own draw (half of them do; twenty all kept
+# out are a chance of one in a million), and NAME is in a file that TABLES
+# (a path or a pattern without blanks, looked at anew after each game) names.
 play_until_in_table() {
   local tables=$1 name=$2 games=0
   in_table() {
@@ -134,7 +134,7 @@ play_until_in_table() {
     return 1
   }
   until in_table; do
-    ((games < 12)) || fail "no game of $games entered the table"
+    ((games < 20)) || fail "no game of $games entered the table"
     games=$((games + 1))
     xdotool key 1
     ride_to_scene
