@@ -142,8 +142,11 @@ await withSite(site, checker, async ({ driver, screen }) => {
           await fits('the ride scene in portrait again', game.standin('ZOPPA_#2.EXE'), 0.85);
         }
         // The ride scene waits for nothing until its first look at the keyboard.
+        // Its end is waited for, so that the pages after the game are the
+        // only text that a key to tap stands for below.
         await waitHint(hints.key);
         await tapPicture();
+        await poll(30, 'the ride scene to take the tap', async () => (await hint()) !== hints.key);
       } else if (now === hints.line) {
         // The phone's keyboard: the field is focused, and letters come as
         // input events after a keydown of 229, as a phone keyboard sends them.
