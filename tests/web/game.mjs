@@ -60,8 +60,16 @@ export class Game {
   }
 
   // From the start screen: the stand-in set, its intro, a key, the title menu.
+  // The program runs once its files are read and compiled, which a loaded
+  // machine may take long over; a click that a just loaded page did not
+  // take is made again.
   async playStandin() {
-    await this.driver.click('#play-standin');
+    await poll(120, 'the stand-in set to run', async () => {
+      const state = await this.driver.evaluate(() => window.molverikPage && window.molverikPage.state);
+      saw(`the page ${state}`);
+      if (state === 'start') await this.driver.click('#play-standin');
+      return state === 'running';
+    });
     await this.intro();
     await this.key(' ');
     await this.titleMenu();
