@@ -36,6 +36,8 @@ struct PrefixCode {
     int symbol;
 };
 
+// Formatting off: code tables, their columns read downwards by symbol.
+// clang-format off
 constexpr PrefixCode length_codes[] = {
     {"10", 2},    {"0111010", 13},
     {"11", 3},    {"0111011", 14},
@@ -65,6 +67,7 @@ constexpr PrefixCode offset_codes[] = {
     {"010010", 9}, {"0110100", 20}, {"0111111", 31},
     {"010011", 10}, {"0110101", 21},
 };
+// clang-format on
 
 // A code is looked up after every bit by the key (1 << length) | value, so
 // one array answers for every length at once instead of a search of the table.

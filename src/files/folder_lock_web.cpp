@@ -10,6 +10,8 @@ namespace {
 // The game's stack waits in the browser's event loop until the page holds
 // the lock (a handle above 0) or has given up on it after wait_ms (0). A
 // page without the hook has no other tabs to keep apart.
+// Formatting off: these blocks are JavaScript, which the C++ formatter mangles.
+// clang-format off
 EM_ASYNC_JS(int, page_lock_saved, (const char* dir, int exclusive, int wait_ms), {
     if (!Module["lockSaved"]) return 0;
     return Module["lockSaved"](UTF8ToString(dir), exclusive !== 0, wait_ms);
@@ -24,6 +26,7 @@ EM_ASYNC_JS(void, page_bring_saved, (const char* dir), {
 EM_JS(void, page_unlock_saved, (int handle), {
     if (Module["unlockSaved"]) Module["unlockSaved"](handle);
 });
+// clang-format on
 
 }  // namespace
 

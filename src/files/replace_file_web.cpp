@@ -13,9 +13,12 @@ namespace {
 // The page puts the file into IndexedDB, and the game waits until the
 // browser has said whether it is stored. Where it is not, the page says so
 // to the player and keeps it for this visit; the program has it all the same.
+// Formatting off: the block is JavaScript, which the C++ formatter mangles.
+// clang-format off
 EM_ASYNC_JS(void, page_keep_saved_file, (const char* path), {
     if (Module["keepSaved"]) await Module["keepSaved"](UTF8ToString(path));
 });
+// clang-format on
 
 }  // namespace
 

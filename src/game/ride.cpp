@@ -18,6 +18,7 @@
 
 namespace molverik {
 
+// Formatting off: two tables, one row per destination and per region.
 // clang-format off
 const std::array<Destination, 15> destinations = {{
     // sample_name  period  wait_frames  answer_code

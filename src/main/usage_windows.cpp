@@ -55,6 +55,8 @@ std::string game_not_found_message(const char* base_path, const char* player_dir
     if (player_dir != nullptr) text += "  " + std::string(player_dir) + "\n";
     const std::string or_player_dir = player_dir != nullptr ? " or into\n" + std::string(player_dir) : "";
     const std::string tai_player_dir = player_dir != nullptr ? " tai kansioon\n" + std::string(player_dir) : "";
+    // Formatting off: a message built line by line, one source line for each line it shows.
+    // clang-format off
     text +=
         "\n"
         "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
@@ -67,6 +69,7 @@ std::string game_not_found_message(const char* base_path, const char* player_dir
         "HISCORE.QRD ja *.PUH-tiedostot molverik-sdl.exe:n vieress\xC3\xA4\n"
         "olevaan \"data\"-kansioon" + tai_player_dir + ", tai k\xC3\xA4ynnist\xC3\xA4\n"
         "molverik-sdl.exe pelin kansion kanssa.";
+    // clang-format on
     return text;
 }
 

@@ -23,6 +23,8 @@ struct KeyCodes {
     std::uint8_t scan = 0;  // used when code is 0
 };
 
+// Formatting off: a table, one key to a row.
+// clang-format off
 constexpr std::array key_table{
     KeyCodes{SDLK_ESCAPE, 27},
     KeyCodes{SDLK_TAB, 9},
@@ -49,6 +51,7 @@ constexpr std::array key_table{
     KeyCodes{SDLK_INSERT, 0, 82},
     KeyCodes{SDLK_DELETE, 0, 83},
 };
+// clang-format on
 
 // Modifiers come from the event itself: the keyboard state may lag behind
 // the queue, and events pushed by a test never change it.

@@ -15,6 +15,8 @@
 namespace molverik {
 
 // ProTracker's periods of C-1 .. B-3, one row per finetune 0, 1 .. 7, -8 .. -1.
+// Formatting off: a table, one row per finetune, an octave to a line.
+// clang-format off
 const std::array<std::array<std::uint16_t, 36>, 16> period_table = {{
     {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
      428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
@@ -65,6 +67,7 @@ const std::array<std::array<std::uint16_t, 36>, 16> period_table = {{
      431, 407, 384, 363, 342, 323, 305, 288, 272, 256, 242, 228,
      216, 203, 192, 181, 171, 161, 152, 144, 136, 128, 121, 114},
 }};
+// clang-format on
 
 // Half a sine wave; the sign comes from bit 5 of the position.
 const std::array<std::uint8_t, 32> vibrato_table = {

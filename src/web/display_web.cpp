@@ -34,9 +34,12 @@ int shown_height = 0;
 // Set while the page is out of sight: no frame is made or shown then.
 bool page_hidden = false;
 
+// Formatting off: the block is JavaScript, which the C++ formatter mangles.
+// clang-format off
 EM_JS(void, page_show_frame, (const std::uint32_t* rgba, int width, int height), {
     Module["showFrame"](new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
+// clang-format on
 
 // Converts a frame of 0x00RRGGBB words into shown_frame and tells whether
 // anything differs from what was shown.

@@ -10,9 +10,12 @@ namespace {
 
 // The folder the page keeps in IndexedDB for the set being played, so that
 // each set has a high-score table of its own.
+// Formatting off: the block is JavaScript, which the C++ formatter mangles.
+// clang-format off
 EM_JS(void, page_save_dir, (char* out, int size), {
     stringToUTF8(Module["saveDir"] || "", out, size);
 });
+// clang-format on
 
 }  // namespace
 

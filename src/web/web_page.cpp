@@ -17,6 +17,8 @@ namespace {
 
 // The page shows the message in place of a message box; a page without the
 // hook gets it on the console.
+// Formatting off: the block is JavaScript, which the C++ formatter mangles.
+// clang-format off
 EM_JS(void, page_start_error, (const char* message), {
     const text = UTF8ToString(message);
     if (Module["onStartError"]) {
@@ -25,6 +27,7 @@ EM_JS(void, page_start_error, (const char* message), {
         console.error(text);
     }
 });
+// clang-format on
 
 }  // namespace
 

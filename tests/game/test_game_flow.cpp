@@ -256,6 +256,8 @@ TEST_F(GameFlow, TheTitleMenuLayout) {
     type_key(' ');
     run_game();
     const std::string box_middle = std::string(26, ' ') + "│                    │";
+    // Formatting off: the expected screen, row by row.
+    // clang-format off
     const std::vector<std::string> expected = {
         "", "", "", "",
         std::string(33, ' ') + "MOLVERIK",
@@ -273,6 +275,7 @@ TEST_F(GameFlow, TheTitleMenuLayout) {
         "", "",
         std::string(53, ' ') + "QUOMBIX",
         "", "", "", "", "", ""};
+    // clang-format on
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(attributes, (std::vector<int>{14, 13, 13, 13, 12, 12, 14}));
     EXPECT_EQ(cursor, 0);
@@ -320,6 +323,8 @@ TEST_P(TitleMenuKeys, LeadToTheirPagesAndBackWithTheMusicAtThirtyTwo) {
     EXPECT_EQ(key_head, key_tail);
 }
 
+// Formatting off: a table of cases, one to a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, TitleMenuKeys,
     ::testing::Values(
@@ -337,6 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Quombix on maailman paras!",
                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(GameFlow, TheStoryPageFillsRowsOneToTwentyTwo) {
     std::vector<std::string> rows;

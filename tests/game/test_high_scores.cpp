@@ -60,8 +60,8 @@ TEST(HighScoreReader, LineEndsCtrlZAndLongLines) {
         {"CR at the end", "a\r", {"a", "", ""}},
         {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
         {"LF CR", "a\n\rb", {"a", "", "b"}},
-        {"Ctrl-Z sticks", std::string("a\r\n\x1a" "b\r\nc\r\n"), {"a", "", "", ""}},
-        {"Ctrl-Z inside a line", std::string("ab\x1a" "cd\n"), {"ab", "", ""}},
+        {"Ctrl-Z sticks", std::string("a\r\n\x1a") + "b\r\nc\r\n", {"a", "", "", ""}},
+        {"Ctrl-Z inside a line", std::string("ab\x1a") + "cd\n", {"ab", "", ""}},
         {"CR before Ctrl-Z", std::string("a\r\x1a"), {"a", "", ""}},
         {"empty file", "", {"", ""}},
         {"300 characters", long_line + "\r\nnext\r\n", {std::string(255, 'x'), "next", ""}},
@@ -87,9 +87,12 @@ TEST(HighScoreReader, WithoutAFileTheBuiltInTableThenEmptyLines) {
         read_high_score_line(&reader, line);
         lines.emplace_back(line);
     }
+    // Formatting off: a high-score table, a name and its score side by side.
+    // clang-format off
     const std::vector<std::string> expected = {"Kaahari", "600", "Rallivelho", "500", "Peltiseppo", "400",
                                                "Vauhtihirmu", "300", "Kurvimestari", "200", "Jarrutus", "100",
                                                "", ""};
+    // clang-format on
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(reader.line_count, 14);
 }
@@ -201,8 +204,11 @@ TEST_F(HighScoreTable, AShortFileShowsEmptyNamesAndZeroes) {
 // The new entry lands at the drawn place: the first five old entries keep
 // their order and the sixth is dropped, whatever the scores.
 TEST_F(HighScoreTable, TheNewEntryGoesToTheDrawnPlace) {
+    // Formatting off: a high-score table, a name and its score side by side.
+    // clang-format off
     const std::vector<std::string> old_lines = {"Kaahari", "600", "Rallivelho", "500", "Peltiseppo", "400",
                                                 "Vauhtihirmu", "300", "Kurvimestari", "200"};
+    // clang-format on
     for (int place = 1; place <= 6; ++place) {
         SCOPED_TRACE("place " + std::to_string(place));
         fs::remove(file());

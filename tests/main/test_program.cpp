@@ -53,6 +53,8 @@ void put_files(const fs::path& dir, std::initializer_list<const char*> names) {
 std::string not_found(const Player& player) {
     const std::string base = fs::canonical(MOLVERIK_BINARY).parent_path().string() + "/";
     const std::string mine = player.data_dir.string();
+    // Formatting off: a message built line by line, one source line for each line it shows.
+    // clang-format off
     return "Original MOLVERIK game files not found.\n"
            "\n"
            "Looked in this order in:\n"
@@ -68,6 +70,7 @@ std::string not_found(const Player& player) {
            "HISCORE.QRD and the *.PUH files into " + mine + "\n"
            "or the \"data\" folder next to\n"
            "this program, or pass the game directory as the first argument.\n";
+    // clang-format on
 }
 
 // What a directory holding only the two test files reports: it was chosen,

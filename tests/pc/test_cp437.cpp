@@ -77,12 +77,12 @@ TEST(Utf8Decode, LenientSteps) {
         {"two-byte lead before the end", "x\xC3", {{'x', 1}, skip}},
         {"three-byte lead before the end", "\xE2\x94", {skip, skip}},
         {"three-byte lead one byte short", "\xE2", {skip}},
-        {"ascii swallowed after a lead", "\xC3" "A", {{0xC1, 2}}},
-        {"two ascii swallowed after a lead", "\xE2" "AB", {{0x2042, 3}}},
+        {"ascii swallowed after a lead", "\xC3\x41", {{0xC1, 2}}},
+        {"two ascii swallowed after a lead", "\xE2\x41\x42", {{0x2042, 3}}},
         {"four-byte form leaves nothing", "\xF0\x9F\x98\x80", {skip, skip, skip, skip}},
         {"over-long NUL", "\xC0\x80", {{0, 2}}},
         {"over-long A", "\xC1\x81", {{'A', 2}}},
-        {"stray continuation", "\x80" "a\xBF", {skip, {'a', 1}, skip}},
+        {"stray continuation", "\x80\x61\xBF", {skip, {'a', 1}, skip}},
         {"lead bytes beyond three", "\xF8\xFE\xFF", {skip, skip, skip}},
         {"surrogate decodes", "\xED\xA0\x80", {{0xD800, 3}}},
         {"control codes pass", "\r\n\x1B", {{13, 1}, {10, 1}, {27, 1}}},
@@ -120,7 +120,7 @@ TEST(Cp437ToUtf8, Conversions) {
     EXPECT_EQ(to_utf8({132}, 16), "\xC3\xA4");
     EXPECT_EQ(to_utf8({196}, 16), "\xE2\x94\x80");
     EXPECT_EQ(to_utf8({1}, 16), "\x01");
-    EXPECT_EQ(to_utf8({127, 'A', 255, 13}, 16), "\x7F" "A\xC2\xA0\r");
+    EXPECT_EQ(to_utf8({127, 'A', 255, 13}, 16), "\x7F\x41\xC2\xA0\r");
     EXPECT_EQ(to_utf8({}, 5), "");
 }
 

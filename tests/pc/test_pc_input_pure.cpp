@@ -294,7 +294,7 @@ TEST(TextInput, TypedTextBecomesCodePage437) {
 TEST(TextInput, AFullRingLosesTheRestOfTheText) {
     clear_ring();
     for (int i = 0; i < 60; ++i) push_key('.');
-    push_text_input("\xC3\xA4""bcdef");
+    push_text_input((std::string("\xC3\xA4") + "bcdef").c_str());
     std::vector<int> bytes = drain_ring();
     ASSERT_EQ(bytes.size(), 63u);
     EXPECT_EQ(std::vector<int>(bytes.begin() + 60, bytes.end()), (std::vector<int>{132, 'b', 'c'}));

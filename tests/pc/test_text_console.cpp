@@ -124,14 +124,14 @@ TEST_F(TextConsole, WriteTextConvertsToCodePage) {
     } cases[] = {
         {"Finnish letters", "\xC3\xA4\xC3\xB6\xC3\x85", "\x84\x94\x8F", 3},
         {"box drawing", "\xE2\x94\x82\xE2\x94\x80", "\xB3\xC4", 2},
-        {"no code page 437 code", "a\xE2\x82\xAC" "b", "a?b", 3},
+        {"no code page 437 code", "a\xE2\x82\xAC\x62", "a?b", 3},
         {"one ? per missing character", "\xE2\x82\xAC\xE2\x82\xAC", "??", 2},
         {"PC symbol by its Unicode name", "\xE2\x98\xBA", "?", 1},
-        {"emoji leaves nothing", "a\xF0\x9F\x98\x80" "b", "ab", 2},
-        {"lead byte swallows a letter", "\xC3" "Ab", "?b", 2},
+        {"emoji leaves nothing", "a\xF0\x9F\x98\x80\x62", "ab", 2},
+        {"lead byte swallows a letter", "\xC3\x41\x62", "?b", 2},
         {"torn character at the end", "ab\xC3", "ab", 2},
         {"stray continuation bytes", "\x80x\xBF", "x", 1},
-        {"over-long NUL is a character", "\xC0\x80" "x", std::string("\0x", 2), 2},
+        {"over-long NUL is a character", "\xC0\x80x", std::string("\0x", 2), 2},
         {"carriage return", "abc\rX", "Xbc", 1},
     };
     for (const auto& c : cases) {

@@ -137,6 +137,8 @@ TEST_F(Effects, InstrumentEnds) {
         int active;
         std::uint32_t end;
     };
+    // Formatting off: a table of cases, one to a line.
+    // clang-format off
     const Row rows[] = {
         {0, 0, 0},           // an empty slot clears the voice
         {2, 1, 65535},       // runs on silent until its position passes 65535
@@ -144,6 +146,7 @@ TEST_F(Effects, InstrumentEnds) {
         {65538, 1, 65535},
         {65540, 1, 1},       // stops long before the end of its data
     };
+    // clang-format on
     for (const Row& r : rows) {
         ModSong song = one_pattern_song();
         song.instruments[6] = instrument(r.bytes);

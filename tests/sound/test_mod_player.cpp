@@ -53,6 +53,8 @@ TEST_F(ModPlayer, NotesTakeTheFinetuneOfTheirSample) {
     struct Row {
         int finetune, written, played;
     };
+    // Formatting off: a table of cases, one to a line.
+    // clang-format off
     const Row rows[] = {
         {0, 500, 500},          // finetune 0 plays a period off the table unchanged
         {1, 500, pt(1, 10)},    // otherwise the table note at or above it in pitch (480)
@@ -61,6 +63,7 @@ TEST_F(ModPlayer, NotesTakeTheFinetuneOfTheirSample) {
         {1, 100, pt(1, 35)},    // above B-3: the last note
         {1, 4000, pt(1, 0)},
     };
+    // clang-format on
     for (const Row& r : rows) {
         ModSong song = one_pattern_song();
         song.instruments[0].finetune = r.finetune;
@@ -282,6 +285,8 @@ TEST_P(Jumps, TheRowAfterTheJump) {
     EXPECT_EQ(rows[6], GetParam().next);
 }
 
+// Formatting off: a table of cases, one to a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Jumps,
     ::testing::Values(
@@ -296,6 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
         JumpCase{"D_then_loop", {{0, {0, 0, 0xD, 0x10}}, {1, {0, 0, 0xE, 0x62}}}, {0, 0}},
         JumpCase{"loop_then_D", {{0, {0, 0, 0xE, 0x62}}, {1, {0, 0, 0xD, 0x10}}}, {1, 10}}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 TEST_F(ModPlayer, PatternLoopPlaysItsRowsAgain) {
     ModSong song = one_pattern_song();

@@ -99,6 +99,8 @@ TEST_F(SoundTest, StepOfAPeriod) {
     struct Row {
         int rate, period, step;
     };
+    // Formatting off: a table of cases, one to a line.
+    // clang-format off
     const Row rows[] = {
         {22000, 380, 109},   // 109/256 of a byte per frame at 22095 Hz
         {22000, 162, 256},   // exactly one byte
@@ -107,6 +109,7 @@ TEST_F(SoundTest, StepOfAPeriod) {
         {22000, 0, 0},
         {22000, -5, 0},
     };
+    // clang-format on
     for (const Row& r : rows) {
         set_audio_timing(r.rate);
         EXPECT_EQ(step_for_period(r.period), r.step) << r.rate << " " << r.period;
@@ -154,6 +157,8 @@ TEST_P(MixFrame, SumsHalvesAndClamps) {
     for (std::int16_t s : out) EXPECT_EQ(s, c.expected);
 }
 
+// Formatting off: a table of cases, one to a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, MixFrame,
     ::testing::Values(
@@ -168,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         MixCase{{1, 0, 0, 0}, 63, false, 0, 0},
         MixCase{{127, 127, 127, 127}, 128, false, 0, 32767},
         MixCase{{-128, -128, -128, -128}, 128, false, 0, -32768}));
+// clang-format on
 
 TEST_F(SoundTest, MusicIsFullAgainInTheFrameTheEffectEnds) {
     ASSERT_EQ(load_song(one_pattern_song()), 0);
@@ -218,6 +224,8 @@ TEST_F(SoundTest, TempoOfARowSetsTheLengthOfItsFirstTick) {
     struct Row {
         int param, per_tick, speed;
     };
+    // Formatting off: a table of cases, one to a line.
+    // clang-format off
     const Row rows[] = {
         {0x7D, 22000 / 51, 6},  // 125 bpm: 51 ticks a second
         {0x20, 22000 / 13, 6},  // 32 bpm: (2 * 32) / 5 + 1 = 13
@@ -226,6 +234,7 @@ TEST_F(SoundTest, TempoOfARowSetsTheLengthOfItsFirstTick) {
         {0x1F, 431, 31},
         {0x00, 431, 6},  // F00 does nothing
     };
+    // clang-format on
     for (const Row& r : rows) {
         ModSong song = one_pattern_song();
         cell(song, 0, 0, 3) = {0, 0, 0xF, r.param};

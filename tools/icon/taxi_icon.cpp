@@ -40,6 +40,8 @@ std::uint32_t grid_colour(char c) {
 }
 
 // The small icons, pixel by pixel: a smoothed drawing this small is a blur.
+// Formatting off: pixel grids, one row of the picture to a line.
+// clang-format off
 constexpr std::array<std::string_view, 16> taxi_16 = {
     "................",
     "................",
@@ -93,6 +95,7 @@ constexpr std::array<std::string_view, 32> taxi_32 = {
     "................................",
     "................................",
 };
+// clang-format on
 
 std::vector<std::uint32_t> from_grid(std::span<const std::string_view> rows) {
     std::vector<std::uint32_t> pixels;

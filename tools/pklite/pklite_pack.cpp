@@ -44,6 +44,8 @@ constexpr std::array<const char*, 32> offset_codes = {
 
 // A tiny DOS program at the start of the load module, so that running the
 // file under DOS prints a line instead of executing padding.
+// Formatting off: machine code, one instruction to a line.
+// clang-format off
 constexpr std::uint8_t dos_stub[] = {
     0x0E,              // push cs
     0x1F,              // pop ds
@@ -55,6 +57,7 @@ constexpr std::uint8_t dos_stub[] = {
     // message:
     'P', 'a', 'c', 'k', 'e', 'd', ' ', 'd', 'a', 't', 'a', ' ', 'o', 'n', 'l', 'y', '.', '\r', '\n', '$',
 };
+// clang-format on
 
 // The unpacker reads 16-bit little-endian bit words and plain bytes from one
 // position, taking the next word the moment the sixteenth bit of a word is

@@ -337,7 +337,8 @@ ModSong make_standin_song() {
                                      "C3 - - - . . . ."};
     const char* const lead_in[4] = {". . . . . . . .", ". . . . . . . .", ". . . . . . . .", "G2 - A2 - B2 - D3 -"};
 
-    auto plan = [](const char* chords, const char* const (&melody)[4], bool title, int jump) {
+    using Melody = const char* const[4];
+    auto plan = [](const char* chords, const Melody& melody, bool title, int jump) {
         return PatternPlan{chords, {melody[0], melody[1], melody[2], melody[3]}, title, jump};
     };
     const PatternPlan plans[] = {
