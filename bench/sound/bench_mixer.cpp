@@ -74,9 +74,9 @@ void BM_MixBusyModuleWithSpeech(benchmark::State& state) {
     // What the player holds: the module, the speech buffer and its tables and records.
     state.counters["module_bytes"] = static_cast<double>(module_data.capacity());
     state.counters["speech_bytes"] = sample_file_limit;
-    state.counters["state_bytes"] = static_cast<double>(
-        sizeof module_data + sizeof mod_samples + sizeof mod_channels + sizeof period_table + sizeof vibrato_table +
-        sizeof music_voice + sizeof effect_voice + sizeof channel_volume);
+    state.counters["state_bytes"] =
+        static_cast<double>(sizeof module_data + sizeof mod_samples + sizeof mod_channels + sizeof period_table +
+                            sizeof vibrato_table + sizeof music_voice + sizeof effect_voice + sizeof channel_volume);
 }
 BENCHMARK(BM_MixBusyModuleWithSpeech)->Unit(benchmark::kMillisecond);
 

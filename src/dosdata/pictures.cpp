@@ -40,9 +40,9 @@ const std::uint8_t* load_picture_into(const char* name, std::vector<std::uint8_t
     if (!raw) {
         // A file too large to be the game's opened fine: its content is
         // what is wrong, as with any other file that holds no picture.
-        std::fprintf(stderr, error == LoadError::too_large ? "molverik: no picture found in %s\n"
-                                                           : "molverik: cannot open %s\n",
-                     name);
+        std::fprintf(
+            stderr, error == LoadError::too_large ? "molverik: no picture found in %s\n" : "molverik: cannot open %s\n",
+            name);
         return nullptr;
     }
     // The unpacked image first: the raw file only when that fails, so bytes

@@ -11,7 +11,7 @@ namespace molverik {
 namespace {
 
 constexpr std::size_t min_file_size = 96;
-constexpr std::size_t flags_offset = 29;      // high byte of the version word at 28
+constexpr std::size_t flags_offset = 29;  // high byte of the version word at 28
 constexpr std::size_t signature_offset = 30;
 // The variant we accept always has its compressed stream here; the EXE
 // header's size fields are not consulted.
@@ -167,8 +167,8 @@ int read_code(BitReader* r, const CodeLookup& lookup, const PeekLookup& peek) {
     // at `pos` a code can be read from the bits left plus that word, taking
     // the word exactly when the bit-by-bit reading would.
     if (r->pos < r->size && r->size - r->pos >= 2) {
-        const std::uint32_t next = static_cast<std::uint32_t>(r->data[r->pos]) |
-                                   static_cast<std::uint32_t>(r->data[r->pos + 1]) << 8;
+        const std::uint32_t next =
+            static_cast<std::uint32_t>(r->data[r->pos]) | static_cast<std::uint32_t>(r->data[r->pos + 1]) << 8;
         const PeekEntry entry = peek[(r->buffer | next << r->bit_count) & ((1u << max_code_bits) - 1)];
         if (entry.length < r->bit_count) {
             r->buffer >>= entry.length;

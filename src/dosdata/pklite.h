@@ -14,10 +14,10 @@ namespace molverik {
 struct BitReader {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
-    std::size_t pos = 0;          // next input byte not yet consumed
-    std::uint32_t buffer = 0;     // bits not yet consumed, next bit in bit 0
-    std::int32_t bit_count = 0;   // bits left in buffer, 1..16 between reads
-    bool exhausted = false;       // the input ran out
+    std::size_t pos = 0;         // next input byte not yet consumed
+    std::uint32_t buffer = 0;    // bits not yet consumed, next bit in bit 0
+    std::int32_t bit_count = 0;  // bits left in buffer, 1..16 between reads
+    bool exhausted = false;      // the input ran out
 };
 
 // Load the next 16-bit word; sets `exhausted` when fewer than two bytes remain.

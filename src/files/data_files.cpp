@@ -154,8 +154,9 @@ bool use_builtin_game(std::span<const std::uint8_t> bundle) {
     std::optional<std::vector<BundledFile>> files = read_file_bundle(bundle);
     if (!files) return false;
     const auto holds = [&](const char* name) {
-        return std::any_of(files->begin(), files->end(),
-                           [&](const BundledFile& file) { return same_name_ignoring_ascii_case(file.name.c_str(), name); });
+        return std::any_of(files->begin(), files->end(), [&](const BundledFile& file) {
+            return same_name_ignoring_ascii_case(file.name.c_str(), name);
+        });
     };
     if (!holds("MOLVERIK.EXE") || !holds("SAVELMA.QRD")) return false;
     set_data_dir(nullptr);

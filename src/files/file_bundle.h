@@ -10,7 +10,7 @@
 namespace molverik {
 
 struct BundledFile {
-    std::string name;                    // a plain file name, no folders
+    std::string name;                     // a plain file name, no folders
     std::span<const std::uint8_t> bytes;  // points into the bundle or the caller's data
 };
 

@@ -23,7 +23,7 @@ std::string canonical_dir(const char* dir_prefix);
 
 // A directory being read: its entry names in the order the system gives them.
 struct DirectoryScan;
-DirectoryScan* open_directory(const char* path);      // null when it cannot be read
+DirectoryScan* open_directory(const char* path);        // null when it cannot be read
 const char* next_directory_entry(DirectoryScan* scan);  // UTF-8 name; null at the end
 void close_directory(DirectoryScan* scan);
 

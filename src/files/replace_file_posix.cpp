@@ -114,7 +114,8 @@ Outcome write_beside(const std::string& target, std::span<const std::uint8_t> by
     remove_stale_temps(dir, base);
     const std::string temp = dir + "." + base + temp_tag + std::to_string(getpid());
     // A new file gets the mode the umask gives it, as an in-place create would.
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, old != nullptr ? 0600 : 0666);
+    const int fd =
+        open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, old != nullptr ? 0600 : 0666);
     if (fd < 0) return Outcome::not_possible;
     bool kept = true;
     if (old != nullptr) {
@@ -179,7 +180,8 @@ bool replace_file(const char* path, std::span<const std::uint8_t> bytes) {
             return false;
         }
         Outcome outcome = write_beside(target, bytes, &old);
-        const bool ok = outcome == Outcome::replaced || (outcome == Outcome::not_possible && rewrite_in_place(fd, bytes));
+        const bool ok =
+            outcome == Outcome::replaced || (outcome == Outcome::not_possible && rewrite_in_place(fd, bytes));
         close(fd);
         return ok;
     }

@@ -87,7 +87,8 @@ Outcome write_beside(const std::wstring& target, std::span<const std::uint8_t> b
     const std::wstring base = target.substr(base_start(target));
     remove_stale_temps(dir, base);
     const std::wstring temp = dir + L"." + base + temp_tag + std::to_wstring(GetCurrentProcessId());
-    const HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Outcome::not_possible;
     bool written = write_all(file, bytes) && FlushFileBuffers(file);
     written = CloseHandle(file) && written;
@@ -139,7 +140,8 @@ Outcome replace_once(const std::wstring& target, std::span<const std::uint8_t> b
         // it be written.
         old = open_for_writing(target, OPEN_EXISTING);
         if (old == INVALID_HANDLE_VALUE) {
-            return outcome == Outcome::held || held_by_another_program(GetLastError()) ? Outcome::held : Outcome::failed;
+            return outcome == Outcome::held || held_by_another_program(GetLastError()) ? Outcome::held
+                                                                                       : Outcome::failed;
         }
         outcome = rewrite_in_place(old, bytes) ? Outcome::replaced : Outcome::failed;
         CloseHandle(old);

@@ -17,8 +17,8 @@
 namespace molverik {
 
 const std::array<const char*, 12> default_high_scores = {
-    "Kaahari",      "600", "Rallivelho", "500", "Peltiseppo", "400",
-    "Vauhtihirmu",  "300", "Kurvimestari", "200", "Jarrutus", "100",
+    "Kaahari",     "600", "Rallivelho",   "500", "Peltiseppo", "400",
+    "Vauhtihirmu", "300", "Kurvimestari", "200", "Jarrutus",   "100",
 };
 
 int score = 0;
@@ -127,8 +127,7 @@ bool high_score_file_is_clean(std::FILE* file) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(high_score_read_limit) + 1);
     const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), file);
     const bool read = std::ferror(file) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    return read && n <= static_cast<std::size_t>(high_score_read_limit) &&
-           high_score_table_is_clean({bytes.data(), n});
+    return read && n <= static_cast<std::size_t>(high_score_read_limit) && high_score_table_is_clean({bytes.data(), n});
 }
 
 void read_high_score_line(HighScoreReader* reader, char* line) {

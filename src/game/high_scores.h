@@ -19,7 +19,7 @@ inline constexpr long high_score_read_limit = 1L << 20;
 struct HighScoreReader {
     std::FILE* file = nullptr;  // null: the built-in table
     int line_count = 0;
-    long bytes_taken = 0;       // from the file, up to high_score_read_limit
+    long bytes_taken = 0;  // from the file, up to high_score_read_limit
 };
 
 // Next line into `line` (256 bytes), always terminated.

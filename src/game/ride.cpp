@@ -203,15 +203,9 @@ void play_ride() {
     wait_frames(50);
     set_channel_volumes(100, 100, 100, 100);
     switch (random(7)) {
-        case 0:
-            speak("6.puh", 320, 107);
-            break;
-        case 1:
-            speak("5.puh", 300, 71);
-            break;
-        default:
-            speak("2.puh", 280, 41);
-            break;
+        case 0: speak("6.puh", 320, 107); break;
+        case 1: speak("5.puh", 300, 71); break;
+        default: speak("2.puh", 280, 41); break;
     }
     wait_frames(50);
     destination_index = static_cast<int>(random(15));

@@ -41,7 +41,8 @@ bool find_player_dir(char* out) {
         CoTaskMemFree(roaming);
         return false;
     }
-    const int n = WideCharToMultiByte(CP_UTF8, 0, roaming, -1, out, static_cast<int>(path_capacity) - 10, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, roaming, -1, out, static_cast<int>(path_capacity) - 10, nullptr, nullptr);
     CoTaskMemFree(roaming);
     if (n <= 1) {
         out[0] = '\0';

@@ -129,7 +129,8 @@ void copy_letterboxed(SDL_Texture* source, int src_w, int src_h) {
         // The filter is fixed when a texture is made: linear for the final
         // shrink, so that uneven scale factors do not show uneven pixels.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        scale_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, target.w, target.h);
+        scale_texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, target.w, target.h);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         scale_texture_w = target.w;
         scale_texture_h = target.h;

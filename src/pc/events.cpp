@@ -90,32 +90,27 @@ void pump_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
-        case SDL_QUIT:
-            // Closing the window ends the game in whatever wait it is in.
-            display_close();
-            std::exit(0);
-        case SDL_KEYDOWN:
-            key_down(event.key.keysym);  // auto-repeat too: a held key repeats
-            break;
-        case SDL_TEXTINPUT:
-            push_text_input(event.text.text);
-            break;
-        case SDL_MOUSEMOTION:
-            map_window_to_mouse(event.motion.x, event.motion.y);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) {
-                mouse_press_frame = frame_counter;
-                mouse_press_pending = true;
-                mouse_left_down = true;
-            }
-            map_window_to_mouse(event.button.x, event.button.y);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) mouse_left_down = false;
-            break;
-        default:
-            break;
+            case SDL_QUIT:
+                // Closing the window ends the game in whatever wait it is in.
+                display_close();
+                std::exit(0);
+            case SDL_KEYDOWN:
+                key_down(event.key.keysym);  // auto-repeat too: a held key repeats
+                break;
+            case SDL_TEXTINPUT: push_text_input(event.text.text); break;
+            case SDL_MOUSEMOTION: map_window_to_mouse(event.motion.x, event.motion.y); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    mouse_press_frame = frame_counter;
+                    mouse_press_pending = true;
+                    mouse_left_down = true;
+                }
+                map_window_to_mouse(event.button.x, event.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT) mouse_left_down = false;
+                break;
+            default: break;
         }
     }
 }

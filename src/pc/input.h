@@ -7,7 +7,7 @@
 
 namespace molverik {
 
-extern std::int32_t key_poll_frame;       // frame_counter at the last key_pressed; -1 at start
+extern std::int32_t key_poll_frame;  // frame_counter at the last key_pressed; -1 at start
 
 // What the program waits for now, for input that is neither a keyboard nor
 // a mouse (a tap) and for tests that must not send a key before the program

@@ -33,7 +33,8 @@ PrescaleSize prescale_size(int src_w, int src_h, int rect_w, int rect_h) {
 
 int window_to_output(int position, int window_size, int output_size) {
     if (window_size <= 0 || window_size == output_size) return position;
-    return static_cast<int>((2 * static_cast<std::int64_t>(position) + 1) * output_size / (2 * static_cast<std::int64_t>(window_size)));
+    return static_cast<int>((2 * static_cast<std::int64_t>(position) + 1) * output_size /
+                            (2 * static_cast<std::int64_t>(window_size)));
 }
 
 WindowSize first_window_size(int usable_w, int usable_h, int border_w, int border_h, double scale) {

@@ -21,9 +21,7 @@ constexpr int last_row = text_rows - 1;
 constexpr int last_column = text_columns - 1;
 
 // A space in the current colour: what scrolling and clearing leave behind.
-std::uint16_t blank_cell() {
-    return static_cast<std::uint16_t>((text_attr << 8) | 32);
-}
+std::uint16_t blank_cell() { return static_cast<std::uint16_t>((text_attr << 8) | 32); }
 
 }  // namespace
 
@@ -38,24 +36,18 @@ void line_feed() {
 
 void put_char(int code) {
     switch (code) {
-    case 7:  // there is no PC speaker to ring
-        return;
-    case 8:  // the BIOS backspace moves without erasing and never climbs a row
-        if (cursor_col > 0) {
-            --cursor_col;
-        }
-        return;
-    case 10:
-        line_feed();
-        return;
-    case 13:
-        cursor_col = 0;
-        return;
-    default:
-        break;
+        case 7:  // there is no PC speaker to ring
+            return;
+        case 8:  // the BIOS backspace moves without erasing and never climbs a row
+            if (cursor_col > 0) {
+                --cursor_col;
+            }
+            return;
+        case 10: line_feed(); return;
+        case 13: cursor_col = 0; return;
+        default: break;
     }
-    text_screen[cursor_row * text_columns + cursor_col] =
-        static_cast<std::uint16_t>((code & 0xFF) | (text_attr << 8));
+    text_screen[cursor_row * text_columns + cursor_col] = static_cast<std::uint16_t>((code & 0xFF) | (text_attr << 8));
     // Advancing at once, as the BIOS teletype does, scrolls as soon as the
     // bottom-right cell is written.
     if (cursor_col < last_column) {
@@ -106,8 +98,6 @@ void set_text_color(std::uint8_t colour) {
     text_attr = (text_attr & 0x70) | foreground;
 }
 
-void set_cursor_visible(int visible) {
-    cursor_visible = visible;
-}
+void set_cursor_visible(int visible) { cursor_visible = visible; }
 
 }  // namespace molverik

@@ -56,21 +56,19 @@ TapResult tap_down(int x, int y) {
     x = std::clamp(x, 0, 639);
     y = std::clamp(y, 0, 199);
     switch (input_wait()) {
-    case InputWait::line:
-        return TapResult::line;
-    case InputWait::mouse:
-        mouse_x = x;
-        mouse_y = y;
-        mouse_press_frame = frame_counter;
-        mouse_press_pending = true;
-        mouse_left_down = true;
-        tap_holds_button = true;
-        return TapResult::click;
-    case InputWait::key:
-        push_key(static_cast<std::uint8_t>(video_mode == video_mode_graphics ? ' ' : tap_key(y)));
-        return TapResult::key;
-    case InputWait::none:
-        break;
+        case InputWait::line: return TapResult::line;
+        case InputWait::mouse:
+            mouse_x = x;
+            mouse_y = y;
+            mouse_press_frame = frame_counter;
+            mouse_press_pending = true;
+            mouse_left_down = true;
+            tap_holds_button = true;
+            return TapResult::click;
+        case InputWait::key:
+            push_key(static_cast<std::uint8_t>(video_mode == video_mode_graphics ? ' ' : tap_key(y)));
+            return TapResult::key;
+        case InputWait::none: break;
     }
     return TapResult::nothing;
 }
@@ -89,19 +87,16 @@ void tap_up() {
 
 TapHint tap_hint() {
     switch (input_wait()) {
-    case InputWait::line:
-        return TapHint::line;
-    case InputWait::mouse:
-        return TapHint::click;
-    case InputWait::key:
-        if (video_mode != video_mode_graphics) {
-            for (int row = 0; row < text_rows; ++row) {
-                if (menu_key_of_row(row) != 0) return TapHint::menu;
+        case InputWait::line: return TapHint::line;
+        case InputWait::mouse: return TapHint::click;
+        case InputWait::key:
+            if (video_mode != video_mode_graphics) {
+                for (int row = 0; row < text_rows; ++row) {
+                    if (menu_key_of_row(row) != 0) return TapHint::menu;
+                }
             }
-        }
-        return TapHint::key;
-    case InputWait::none:
-        break;
+            return TapHint::key;
+        case InputWait::none: break;
     }
     return TapHint::nothing;
 }

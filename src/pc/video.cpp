@@ -72,12 +72,8 @@ void set_palette(const std::uint8_t* rgb) {
     }
 }
 
-void put_pixel(int x, int y, std::uint8_t colour) {
-    video_memory[pixel_offset(x, y)] = colour;
-}
+void put_pixel(int x, int y, std::uint8_t colour) { video_memory[pixel_offset(x, y)] = colour; }
 
-std::uint8_t get_pixel(int x, int y) {
-    return video_memory[pixel_offset(x, y)];
-}
+std::uint8_t get_pixel(int x, int y) { return video_memory[pixel_offset(x, y)]; }
 
 }  // namespace molverik

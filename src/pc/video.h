@@ -10,8 +10,8 @@ inline constexpr int video_mode_text = 3;
 inline constexpr int video_mode_graphics = 19;
 
 extern std::array<std::uint8_t, 65536> video_memory;
-extern std::int32_t video_mode;                    // 3 or 19, initially 3
-extern std::array<std::uint32_t, 256> palette;     // 0x00RRGGBB
+extern std::int32_t video_mode;                 // 3 or 19, initially 3
+extern std::array<std::uint32_t, 256> palette;  // 0x00RRGGBB
 extern const std::array<std::uint32_t, 16> ega_palette;
 
 void set_video_mode(int mode);

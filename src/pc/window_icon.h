@@ -7,7 +7,7 @@
 namespace molverik {
 
 struct WindowIcon {
-    int size = 0;                        // size x size pixels
+    int size = 0;                           // size x size pixels
     const std::uint32_t* pixels = nullptr;  // rows of 0xAARRGGBB
 };
 

@@ -109,9 +109,8 @@ std::uint16_t read_word(const std::vector<std::uint8_t>& bytes, std::size_t offs
 
 bool known_signature(const std::vector<std::uint8_t>& bytes) {
     static constexpr const char* signatures[] = {"M.K.", "M!K!", "FLT4", "4CHN"};
-    return std::any_of(std::begin(signatures), std::end(signatures), [&](const char* sig) {
-        return std::memcmp(bytes.data() + signature_offset, sig, 4) == 0;
-    });
+    return std::any_of(std::begin(signatures), std::end(signatures),
+                       [&](const char* sig) { return std::memcmp(bytes.data() + signature_offset, sig, 4) == 0; });
 }
 
 Voice& voice_of(int c) { return music_voice[static_cast<std::size_t>(c)]; }
@@ -132,9 +131,7 @@ int finetuned_period(int finetune, int index) {
 
 void set_voice_period(int c, int period) { voice_of(c).step = step_for_period(period); }
 
-void apply_volume(int c, int vol) {
-    voice_of(c).volume = vol * channel_volume[static_cast<std::size_t>(c)] >> 8;
-}
+void apply_volume(int c, int vol) { voice_of(c).volume = vol * channel_volume[static_cast<std::size_t>(c)] >> 8; }
 
 // Samples of three bytes or fewer never sound: the voice would end before
 // its first byte.

@@ -9,11 +9,11 @@
 namespace molverik {
 
 struct ModSample {
-    std::array<char, 23> name{};   // 22 bytes and a zero
-    std::uint32_t data_offset = 0; // file offset of the first byte
-    std::uint32_t length = 0;      // bytes, cut to what the file holds
-    int finetune = 0;              // 0..15; 8..15 stand for -8..-1
-    int volume = 0;                // 0..64
+    std::array<char, 23> name{};    // 22 bytes and a zero
+    std::uint32_t data_offset = 0;  // file offset of the first byte
+    std::uint32_t length = 0;       // bytes, cut to what the file holds
+    int finetune = 0;               // 0..15; 8..15 stand for -8..-1
+    int volume = 0;                 // 0..64
     std::uint32_t loop_start = 0;
     std::uint32_t loop_length = 0;
 };

@@ -13,11 +13,11 @@ struct Voice {
     std::uint32_t pos = 0;              // whole play position
     std::uint32_t end = 0;              // loop or stop once pos has passed it
     std::uint32_t loop_start = 0;
-    std::uint32_t loop_end = 0;         // `end` after a jump back
+    std::uint32_t loop_end = 0;  // `end` after a jump back
     int looping = 0;
-    std::uint8_t frac = 0;              // 1/256 of a byte
-    std::uint16_t step = 0;             // 8.8 fixed point per output frame
-    int volume = 0;                     // music voices only, 0..63
+    std::uint8_t frac = 0;   // 1/256 of a byte
+    std::uint16_t step = 0;  // 8.8 fixed point per output frame
+    int volume = 0;          // music voices only, 0..63
     int active = 0;
 };
 

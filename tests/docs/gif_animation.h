@@ -10,12 +10,12 @@ namespace molverik::testing {
 struct GifAnimation {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> bytes;                // the file so far, header included
-    std::vector<std::uint32_t> canvas;              // what a viewer shows after the frames so far
-    std::vector<std::uint32_t> pending;             // the newest frame, not written until its time is known
-    std::uint64_t pending_start_cs = 0;             // when it shows, in hundredths of a second
+    std::vector<std::uint8_t> bytes;     // the file so far, header included
+    std::vector<std::uint32_t> canvas;   // what a viewer shows after the frames so far
+    std::vector<std::uint32_t> pending;  // the newest frame, not written until its time is known
+    std::uint64_t pending_start_cs = 0;  // when it shows, in hundredths of a second
     bool has_pending = false;
-    int frames = 0;                                 // written so far
+    int frames = 0;  // written so far
 };
 
 // A looping animation of width x height pixels.

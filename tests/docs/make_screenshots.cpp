@@ -248,8 +248,7 @@ void play_frame() {
                 next(Step::done);
             }
             break;
-        case Step::done:
-            break;
+        case Step::done: break;
     }
 }
 

@@ -16,11 +16,7 @@ int main(int argc, char** argv) {
     const std::vector<std::uint8_t> picture = testing::make_picture_block(4);
     std::copy(picture.begin(), picture.end(), with_picture.begin() + 3000);
     const std::vector<std::vector<std::uint8_t>> payloads = {
-        {},
-        {'A'},
-        std::vector<std::uint8_t>(600, 0x55),
-        testing::make_mixed_payload(3000, 1),
-        with_picture,
+        {}, {'A'}, std::vector<std::uint8_t>(600, 0x55), testing::make_mixed_payload(3000, 1), with_picture,
     };
     int index = 0;
     for (const auto& payload : payloads) {

@@ -18,30 +18,31 @@ inline std::vector<std::uint8_t> make_mixed_payload(std::size_t size, std::uint3
     static const char words[] = "TAKSI MOLVERIK ZOPPA SAVELMA kaupunki kyyti ";
     while (out.size() < size) {
         switch (rng() % 5) {
-        case 0:
-            for (unsigned n = 1 + rng() % 8; n > 0; --n) out.push_back(static_cast<std::uint8_t>(rng()));
-            break;
-        case 1: {
-            const std::uint8_t value = static_cast<std::uint8_t>(rng());
-            for (unsigned n = 1 + rng() % 300; n > 0; --n) out.push_back(value);
-            break;
-        }
-        case 2:
-        case 3: {
-            if (out.empty()) break;
-            const std::size_t reach = out.size() < 8191 ? out.size() : 8191;
-            const std::size_t distance = 1 + rng() % reach;
-            const std::size_t length = rng() % 8 == 0 ? 2 + rng() % 300 : 2 + rng() % 26;
-            for (std::size_t i = 0; i < length; ++i) out.push_back(out[out.size() - distance]);
-            // A fresh byte after the copy, so that it does not simply go on.
-            out.push_back(static_cast<std::uint8_t>(rng()));
-            break;
-        }
-        case 4: {
-            const std::size_t start = rng() % (sizeof words - 8);
-            for (std::size_t i = start; i < sizeof words - 1; ++i) out.push_back(static_cast<std::uint8_t>(words[i]));
-            break;
-        }
+            case 0:
+                for (unsigned n = 1 + rng() % 8; n > 0; --n) out.push_back(static_cast<std::uint8_t>(rng()));
+                break;
+            case 1: {
+                const std::uint8_t value = static_cast<std::uint8_t>(rng());
+                for (unsigned n = 1 + rng() % 300; n > 0; --n) out.push_back(value);
+                break;
+            }
+            case 2:
+            case 3: {
+                if (out.empty()) break;
+                const std::size_t reach = out.size() < 8191 ? out.size() : 8191;
+                const std::size_t distance = 1 + rng() % reach;
+                const std::size_t length = rng() % 8 == 0 ? 2 + rng() % 300 : 2 + rng() % 26;
+                for (std::size_t i = 0; i < length; ++i) out.push_back(out[out.size() - distance]);
+                // A fresh byte after the copy, so that it does not simply go on.
+                out.push_back(static_cast<std::uint8_t>(rng()));
+                break;
+            }
+            case 4: {
+                const std::size_t start = rng() % (sizeof words - 8);
+                for (std::size_t i = start; i < sizeof words - 1; ++i)
+                    out.push_back(static_cast<std::uint8_t>(words[i]));
+                break;
+            }
         }
     }
     out.resize(size);

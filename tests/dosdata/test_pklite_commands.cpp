@@ -35,8 +35,9 @@ TEST(PklitePackCommands, PackThenUnpackGivesThePayloadAndItsPicture) {
     const auto payload_file = dir.write("payload.bin", payload);
 
     ASSERT_EQ(run_command(pack + " " + quoted(payload_file) + " " + quoted(dir.path() / "GAME.EXE")).status, 0);
-    const CommandRun unpacked = run_command(unpack + " " + quoted(dir.path() / "GAME.EXE") + " " +
-                                    quoted(dir.path() / "image.bin") + " " + quoted(dir.path() / "picture.png"));
+    const CommandRun unpacked =
+        run_command(unpack + " " + quoted(dir.path() / "GAME.EXE") + " " + quoted(dir.path() / "image.bin") + " " +
+                    quoted(dir.path() / "picture.png"));
     EXPECT_EQ(unpacked.status, 0);
     EXPECT_EQ(unpacked.err, "");
     EXPECT_TRUE(read_file(dir.path() / "image.bin") == payload);

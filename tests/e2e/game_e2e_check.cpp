@@ -120,7 +120,8 @@ int check_same(const char* shot_path, const char* other_path, long max_differing
         return 1;
     }
     long differing = 0;
-    for (std::size_t i = 0; i < shot.pixels.size(); ++i) differing += close_to(shot.pixels[i], other.pixels[i], 12) ? 0 : 1;
+    for (std::size_t i = 0; i < shot.pixels.size(); ++i)
+        differing += close_to(shot.pixels[i], other.pixels[i], 12) ? 0 : 1;
     std::printf("%ld pixels differ\n", differing);
     return differing <= max_differing ? 0 : 1;
 }
@@ -252,7 +253,8 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "colour") == 0) {
         return check_colour(argv[2], argv[3], std::atol(argv[4]), 1L << 40);
     }
-    if (argc == 5 && std::strcmp(argv[1], "nocolour") == 0) return check_colour(argv[2], argv[3], 0, std::atol(argv[4]));
+    if (argc == 5 && std::strcmp(argv[1], "nocolour") == 0)
+        return check_colour(argv[2], argv[3], 0, std::atol(argv[4]));
     if (argc == 6 && std::strcmp(argv[1], "pixel") == 0) {
         return check_pixel(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
     }

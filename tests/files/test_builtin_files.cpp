@@ -69,8 +69,8 @@ protected:
 TEST_F(BuiltinGame, ItsFilesAreReadInAnyLetterCase) {
     Bytes sample(1000);
     for (std::size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<std::uint8_t>(i);
-    const Bytes bundle = bundle_of({{"MOLVERIK.EXE", bytes_of("exe")}, {"SAVELMA.QRD", bytes_of("module")},
-                                    {"3.PUH", sample}, {"empty.puh", {}}});
+    const Bytes bundle = bundle_of(
+        {{"MOLVERIK.EXE", bytes_of("exe")}, {"SAVELMA.QRD", bytes_of("module")}, {"3.PUH", sample}, {"empty.puh", {}}});
     set_data_dir("elsewhere");
     ASSERT_TRUE(use_builtin_game(bundle));
     EXPECT_STREQ(data_dir, "") << "no folder is named for it";

@@ -24,7 +24,10 @@ std::string found(const char* prefix, const char* name) {
 }
 
 TEST(SetDataDir, AppendsSeparatorOnlyWhenMissing) {
-    struct Case { const char* given; const char* expected; };
+    struct Case {
+        const char* given;
+        const char* expected;
+    };
     const Case cases[] = {
         {nullptr, ""},
         {"", ""},

@@ -38,8 +38,7 @@ constexpr KindCase special_kinds[] = {
 
 bool make_special(Kind kind, const fs::path& path) {
     switch (kind) {
-        case Kind::fifo:
-            return mkfifo(path.c_str(), 0666) == 0;
+        case Kind::fifo: return mkfifo(path.c_str(), 0666) == 0;
         case Kind::socket: {
             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address{};
@@ -50,14 +49,9 @@ bool make_special(Kind kind, const fs::path& path) {
             close(fd);
             return bound;
         }
-        case Kind::directory:
-            return fs::create_directory(path);
-        case Kind::null_device:
-            fs::create_symlink("/dev/null", path);
-            return true;
-        case Kind::zero_device:
-            fs::create_symlink("/dev/zero", path);
-            return true;
+        case Kind::directory: return fs::create_directory(path);
+        case Kind::null_device: fs::create_symlink("/dev/null", path); return true;
+        case Kind::zero_device: fs::create_symlink("/dev/zero", path); return true;
     }
     return false;
 }

@@ -80,7 +80,8 @@ TEST_F(SaveDataFile, ReplaceOrCreateLeavesOnlyTheTable) {
     for (const Case& c : cases) {
         TempDir game;
         set_data_dir(game.prefix().c_str());
-        if (c.existing != nullptr) game.write(c.existing, "Kaahari\r\n600\r\n and more old lines than the new table\r\n");
+        if (c.existing != nullptr)
+            game.write(c.existing, "Kaahari\r\n600\r\n and more old lines than the new table\r\n");
         ASSERT_TRUE(save_data_file("hiscore.qrd", table)) << (c.existing ? c.existing : "none");
         EXPECT_EQ(entry_names(game.path()), std::vector<std::string>({c.expected}));
         EXPECT_EQ(read_file(game.path() / c.expected), table);
@@ -111,8 +112,9 @@ TEST_F(SaveDataFile, WhatCannotBeWrittenStaysAsItWas) {
 
 TEST_F(SaveDataFile, AReadOnlyTableLosesTheEntryAndKeepsItsBytes) {
     const auto file = dir.write("HISCORE.QRD", "Kaahari\r\n600\r\n");
-    std::filesystem::permissions(file, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                           std::filesystem::perms::others_write,
+    std::filesystem::permissions(file,
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
     // A user allowed to write anyway (root) would rightly save.
     if (std::ofstream(file, std::ios::app)) GTEST_SKIP() << "read-only files are writable for this user";
@@ -227,7 +229,8 @@ protected:
         const std::wstring table = (dir.path() / "hiscore.qrd").wstring();
         std::atomic<bool> held{false};
         holder_ = std::thread([table, ms, &held] {
-            const HANDLE file = CreateFileW(table.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            const HANDLE file =
+                CreateFileW(table.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
             held = true;
             Sleep(static_cast<DWORD>(ms));
             if (file != INVALID_HANDLE_VALUE) CloseHandle(file);

@@ -422,8 +422,8 @@ TEST_F(SavedFiles, OnlyLeftoversOfEndedSavesAreRemoved) {
     dir_.write(".hiscore.qrd.molverik-12x", "not ours");
     dir_.write(".scores.molverik-" + std::to_string(ended), "another file's");
     ASSERT_TRUE(save_data_file("hiscore.qrd", text("table")));
-    std::vector<std::string> left = {".hiscore.qrd.molverik-12x", running,
-                                     ".scores.molverik-" + std::to_string(ended), "hiscore.qrd"};
+    std::vector<std::string> left = {".hiscore.qrd.molverik-12x", running, ".scores.molverik-" + std::to_string(ended),
+                                     "hiscore.qrd"};
     std::sort(left.begin(), left.end());
     EXPECT_EQ(entry_names(dir_.path()), left);
     EXPECT_EQ(read_file(dir_.path() / "hiscore.qrd"), text("table"));

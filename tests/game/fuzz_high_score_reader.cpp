@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::memchr(line, '\n', length) != nullptr || std::memchr(line, '\r', length) != nullptr) std::abort();
         if (std::memchr(line, 26, length) != nullptr) std::abort();
         if (line[high_score_line_size] != 0x55) std::abort();  // wrote past the buffer
-        if (after_ctrl_z && length != 0) std::abort();          // Ctrl-Z ends the data for good
+        if (after_ctrl_z && length != 0) std::abort();         // Ctrl-Z ends the data for good
         if (reader.line_count != static_cast<int>(i + 1)) std::abort();
         const int next = std::fgetc(file);
         if (next == 26) after_ctrl_z = true;

@@ -31,7 +31,8 @@ std::uint8_t test_strip_pixel(int row, int column) {
 
 std::vector<std::uint8_t> make_picture(const std::function<std::uint8_t(int x, int y)>& pixel) {
     std::vector<std::uint8_t> block(rix_block_size, 0);
-    const char header[] = {'R', 'I', 'X', '3', 0x40, 0x01, static_cast<char>(0xC8), 0x00, static_cast<char>(0xAF), 0x00};
+    const char header[] = {'R', 'I', 'X', '3', 0x40, 0x01, static_cast<char>(0xC8), 0x00, static_cast<char>(0xAF),
+                           0x00};
     std::copy(std::begin(header), std::end(header), block.begin());
     for (int i = 0; i < 256; ++i) {
         for (int c = 0; c < 3; ++c) block[rix_palette_offset + 3 * i + c] = static_cast<std::uint8_t>(i & 63);

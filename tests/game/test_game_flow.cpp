@@ -152,10 +152,10 @@ TEST_P(SoundCardMenu, SetsTheCardAndTheRateAndOpensTheDevice) {
         if (screen_at_intro.empty() && picture_shown() == 'I') screen_at_intro = screen_text();
     });
     // Keys outside the menus' choices are taken and ignored.
-    for (std::uint8_t key : {std::uint8_t{'x'}, std::uint8_t{'6'}, std::uint8_t{'0'},
-                             static_cast<std::uint8_t>(c.device_key), std::uint8_t{'0'}, std::uint8_t{'7'},
-                             std::uint8_t{27}, static_cast<std::uint8_t>(c.rate_key), std::uint8_t{' '},
-                             std::uint8_t{'q'}}) {
+    for (std::uint8_t key :
+         {std::uint8_t{'x'}, std::uint8_t{'6'}, std::uint8_t{'0'}, static_cast<std::uint8_t>(c.device_key),
+          std::uint8_t{'0'}, std::uint8_t{'7'}, std::uint8_t{27}, static_cast<std::uint8_t>(c.rate_key),
+          std::uint8_t{' '}, std::uint8_t{'q'}}) {
         type_key(key);
     }
     output_rate = 1;
@@ -194,10 +194,10 @@ TEST_F(GameFlow, TheSoundMenusShowTheirChoices) {
         type_key('q');
     });
     run_game();
-    EXPECT_EQ(card_menu, (std::vector<std::string>{"", "Millä haluat hemmotella korviasi?", "", "1. Sound Blaster",
-                                                   "2. D/A LPT 1:ssä", "3. Testaa jos uskallat",
-                                                   "4. Ilman ääniä ei voi pelata!", "5. Fakiiritemppu: Piipperistä!",
-                                                   ""}));
+    EXPECT_EQ(card_menu,
+              (std::vector<std::string>{"", "Millä haluat hemmotella korviasi?", "", "1. Sound Blaster",
+                                        "2. D/A LPT 1:ssä", "3. Testaa jos uskallat", "4. Ilman ääniä ei voi pelata!",
+                                        "5. Fakiiritemppu: Piipperistä!", ""}));
     EXPECT_EQ(rate_menu, (std::vector<std::string>{"", "", "Paljonkos pannaan?", "1. 8000  Hz", "2. 10000 Hz",
                                                    "3. 12000 Hz", "4. 14000 Hz", "5. 18000 Hz", "6. 22000 Hz", ""}));
 }
@@ -245,8 +245,8 @@ TEST_F(GameFlow, TheTitleMenuLayout) {
     int order = -1;
     when_screen_shows("ALOITA PELI", [&] {
         for (int row = 0; row < 25; ++row) rows.push_back(text_at(row, 0, 80));
-        for (const auto& at : std::vector<std::pair<int, int>>{{4, 33}, {5, 26}, {10, 47}, {15, 26}, {7, 29},
-                                                                 {13, 36}, {18, 53}}) {
+        for (const auto& at :
+             std::vector<std::pair<int, int>>{{4, 33}, {5, 26}, {10, 47}, {15, 26}, {7, 29}, {13, 36}, {18, 53}}) {
             attributes.push_back(attribute(at.first, at.second));
         }
         cursor = cursor_visible;
@@ -284,9 +284,9 @@ TEST_F(GameFlow, TheTitleMenuLayout) {
 
 struct MenuKeyCase {
     const char* name;
-    std::vector<std::uint8_t> keys;  // typed at the title menu
-    const char* page;                // text of the page they lead to
-    std::vector<std::uint8_t> leave; // typed on that page
+    std::vector<std::uint8_t> keys;   // typed at the title menu
+    const char* page;                 // text of the page they lead to
+    std::vector<std::uint8_t> leave;  // typed on that page
 };
 
 class TitleMenuKeys : public GameFlow, public ::testing::WithParamInterface<MenuKeyCase> {};

@@ -68,9 +68,11 @@ TEST(HighScoreReader, LineEndsCtrlZAndLongLines) {
         {"exactly 255", std::string(255, 'y') + "\nz", {std::string(255, 'y'), "z"}},
         {"code page 437 bytes", "\x84\x94\n", {"\x84\x94"}},
         // Nothing past the bound is read: the file ends there.
-        {"a line up to the bound", std::string(high_score_read_limit - 2, 'n') + "\r\n5\r\n",
+        {"a line up to the bound",
+         std::string(high_score_read_limit - 2, 'n') + "\r\n5\r\n",
          {std::string(255, 'n'), "", ""}},
-        {"a line just within it", std::string(high_score_read_limit - 3, 'n') + "\r\n5\r\n",
+        {"a line just within it",
+         std::string(high_score_read_limit - 3, 'n') + "\r\n5\r\n",
          {std::string(255, 'n'), "5", ""}},
     };
     for (const ReaderCase& c : cases) {
@@ -394,7 +396,8 @@ TEST(HighScoreTableFile, ReadsCleanOnlyAsTheGameWritesIt) {
         {"empty", "", false},
         {"eleven lines", eleven, false},
         {"a Ctrl-Z before the end", good.substr(0, 20) + "\x1a" + good.substr(20), false},
-        {"a score with words after it", std::string("A\r\n800 pistett\x84\r\n") + good.substr(good.find("Nimi 2")), false},
+        {"a score with words after it", std::string("A\r\n800 pistett\x84\r\n") + good.substr(good.find("Nimi 2")),
+         false},
         {"a score after a blank", "A\r\n 700\r\n" + good.substr(good.find("Nimi 2")), false},
         {"an empty score", "A\r\n\r\n" + good.substr(good.find("Nimi 2")), false},
         {"a control code in a name", "A\x01\r\n1\r\n" + good.substr(good.find("Nimi 2")), false},
@@ -430,9 +433,9 @@ TEST_F(DamagedTable, IsKeptOnceBesideItAndSaidSoOnStandardError) {
     const std::string good = twelve_lines();
     const std::string damaged[] = {
         "Yksin\r\n5\r\n",                                     // cut short
-        good.substr(0, 30) + "\x1a" + good.substr(30),            // a Ctrl-Z inside
+        good.substr(0, 30) + "\x1a" + good.substr(30),        // a Ctrl-Z inside
         "A\r\nkolme\r\n" + good.substr(good.find("Nimi 2")),  // a score that is no number
-        good + "Seitsem\x84s\r\n50\r\n",                       // an entry too many
+        good + "Seitsem\x84s\r\n50\r\n",                      // an entry too many
     };
     for (const std::string& bytes : damaged) {
         SCOPED_TRACE(bytes.substr(0, 12));

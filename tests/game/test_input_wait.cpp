@@ -41,7 +41,8 @@ protected:
         for (std::size_t i = 0; i < frames_.size(); ++i) {
             if (frames_[i].screen != screen || (i > 0 && frames_[i - 1].screen == screen)) continue;
             if (seen_runs++ != nth) continue;
-            for (std::size_t j = i; j < frames_.size() && frames_[j].screen == screen; ++j) run.push_back(frames_[j].wait);
+            for (std::size_t j = i; j < frames_.size() && frames_[j].screen == screen; ++j)
+                run.push_back(frames_[j].wait);
             break;
         }
         return run;

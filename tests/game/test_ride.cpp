@@ -28,12 +28,12 @@ TEST(MapRegions, BordersBelongToNoRegion) {
         int x, y, code;
     };
     const Case cases[] = {
-        {553, 158, 12}, {510, 158, 1},  {596, 158, 1},  {553, 139, 1},  {553, 178, 1},  {511, 140, 12},
-        {595, 177, 12}, {100, 160, 19}, {30, 170, 19},  {60, 170, 19},  {20, 120, 18},  {50, 115, 18},
-        {37, 120, 18},  {320, 70, 17},  {330, 90, 17},  {320, 80, 17},  {555, 100, 9},  {435, 155, 16},
-        {290, 170, 22}, {200, 120, 10}, {430, 110, 15}, {190, 80, 24},  {60, 70, 14},   {560, 30, 21},
-        {370, 25, 23},  {230, 12, 20},  {50, 15, 13},   {0, 0, 1},      {639, 199, 1},  {12, 146, 1},
-        {68, 191, 1},   {300, 81, 17},  {298, 79, 17},   {384, 81, 1},   {-5, 150, 1},   {700, 150, 1},
+        {553, 158, 12}, {510, 158, 1},  {596, 158, 1},  {553, 139, 1}, {553, 178, 1}, {511, 140, 12},
+        {595, 177, 12}, {100, 160, 19}, {30, 170, 19},  {60, 170, 19}, {20, 120, 18}, {50, 115, 18},
+        {37, 120, 18},  {320, 70, 17},  {330, 90, 17},  {320, 80, 17}, {555, 100, 9}, {435, 155, 16},
+        {290, 170, 22}, {200, 120, 10}, {430, 110, 15}, {190, 80, 24}, {60, 70, 14},  {560, 30, 21},
+        {370, 25, 23},  {230, 12, 20},  {50, 15, 13},   {0, 0, 1},     {639, 199, 1}, {12, 146, 1},
+        {68, 191, 1},   {300, 81, 17},  {298, 79, 17},  {384, 81, 1},  {-5, 150, 1},  {700, 150, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(region_code_at(c.x, c.y), c.code) << c.x << ", " << c.y;
 }
@@ -210,7 +210,8 @@ TEST_F(RideTest, ARightAnswerGrowsTheBarByTheDrawnGainWithOneCoinMore) {
 
     // The bar at the second ride: columns 37 to 47 + gain.
     for (int y = 192; y <= 199; ++y) {
-        for (int x = 37; x <= 47 + static_cast<int>(gain); ++x) ASSERT_EQ(pixel_of_last_map(x, y), 12) << x << ", " << y;
+        for (int x = 37; x <= 47 + static_cast<int>(gain); ++x)
+            ASSERT_EQ(pixel_of_last_map(x, y), 12) << x << ", " << y;
         EXPECT_EQ(pixel_of_last_map(48 + static_cast<int>(gain), y), map_background);
         EXPECT_EQ(pixel_of_last_map(36, y), map_background);
     }
@@ -384,12 +385,15 @@ TEST_P(EscapeInTheWindow, EndsTheGame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EscapeInTheWindow,
-    ::testing::Values(EscapeCase{"before any click", 0, 0, 5, false, "", 0},
-                      EscapeCase{"after a miss", 1, 1, 10, true, "S11", -1},
-                      EscapeCase{"in the step of a right click", 2, 3, 4, true, "S8", 0}),
-    [](const auto& info) { return std::string(info.param.click == 0 ? "BeforeAnyClick" : info.param.click == 1 ? "AfterAMiss" : "WithARightClick"); });
+INSTANTIATE_TEST_SUITE_P(Cases, EscapeInTheWindow,
+                         ::testing::Values(EscapeCase{"before any click", 0, 0, 5, false, "", 0},
+                                           EscapeCase{"after a miss", 1, 1, 10, true, "S11", -1},
+                                           EscapeCase{"in the step of a right click", 2, 3, 4, true, "S8", 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.click == 0   ? "BeforeAnyClick"
+                                                : info.param.click == 1 ? "AfterAMiss"
+                                                                        : "WithARightClick");
+                         });
 
 struct VoiceKeyCase {
     std::uint8_t key;
@@ -648,7 +652,8 @@ TEST_F(RideTest, TheGameShowsTheMapWithThePointerAndPlaysAtOrderOne) {
     bool pointer_shown_in_window = false;
     every_frame([&] {
         if (picture_shown() == 'M' && order_pos != 1) seen_orders.push_back(order_pos);
-        if (windows_.size() == 1 && frame_counter == windows_[0].frame) pointer_shown_in_window = mouse_pointer_level >= 0;
+        if (windows_.size() == 1 && frame_counter == windows_[0].frame)
+            pointer_shown_in_window = mouse_pointer_level >= 0;
     });
     escape_in_ride(1, 0);
     play();

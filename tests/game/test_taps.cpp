@@ -90,36 +90,33 @@ TEST_F(Taps, PlayTheWholeGame) {
     every_frame([&] {
         if (lift_ || !key_ring_empty() || script_pending() != 0) return;
         switch (tap_hint()) {
-        case TapHint::click:
-            tap(564, 35);
-            break;
-        case TapHint::key:
-            if (screen_shows("Maailman parhaat") && screen_shows("Kuski ä")) name_in_table = true;
-            tap(320, 100);
-            break;
-        case TapHint::line:
-            name_prompt = screen_text();
-            type_text("Kuski ä");
-            type_key(13);
-            break;
-        case TapHint::menu:
-            if (screen_shows("ALOITA PELI")) {
-                if (games == 0) {
-                    ++games;
-                    tap(320, row_y(8) + 3);  // low in the row of "1   ALOITA PELI"
-                } else if (!story_seen) {
-                    story_seen = true;
-                    tap(500, row_y(10));  // right of "2   TAUSTATARINA"
-                } else {
-                    quit_tapped = true;
-                    tap(250, row_y(15));  // the blank row under "4   QUIT"
-                }
-            } else {
+            case TapHint::click: tap(564, 35); break;
+            case TapHint::key:
+                if (screen_shows("Maailman parhaat") && screen_shows("Kuski ä")) name_in_table = true;
                 tap(320, 100);
-            }
-            break;
-        case TapHint::nothing:
-            break;
+                break;
+            case TapHint::line:
+                name_prompt = screen_text();
+                type_text("Kuski ä");
+                type_key(13);
+                break;
+            case TapHint::menu:
+                if (screen_shows("ALOITA PELI")) {
+                    if (games == 0) {
+                        ++games;
+                        tap(320, row_y(8) + 3);  // low in the row of "1   ALOITA PELI"
+                    } else if (!story_seen) {
+                        story_seen = true;
+                        tap(500, row_y(10));  // right of "2   TAUSTATARINA"
+                    } else {
+                        quit_tapped = true;
+                        tap(250, row_y(15));  // the blank row under "4   QUIT"
+                    }
+                } else {
+                    tap(320, 100);
+                }
+                break;
+            case TapHint::nothing: break;
         }
     });
     run_game();
@@ -130,7 +127,8 @@ TEST_F(Taps, PlayTheWholeGame) {
     // The game ended with its lives (no Esc can be tapped), and the score
     // either entered the table under the typed name or did not.
     EXPECT_EQ(name_in_table, !name_prompt.empty());
-    for (TapResult result : results_) EXPECT_NE(result, TapResult::nothing) << "a tap was made only when one was waited for";
+    for (TapResult result : results_)
+        EXPECT_NE(result, TapResult::nothing) << "a tap was made only when one was waited for";
 }
 
 // Tapped in every frame, wherever the program waits for nothing: no key ever

@@ -38,7 +38,13 @@ CommandLine parse(std::vector<std::string> args) {
 }
 
 TEST(CommandLine, LastDirectoryWinsAndOptionsStandAnywhere) {
-    struct Case { std::vector<std::string> args; const char* dir; bool menu; bool help = false; bool version = false; };
+    struct Case {
+        std::vector<std::string> args;
+        const char* dir;
+        bool menu;
+        bool help = false;
+        bool version = false;
+    };
     const Case cases[] = {
         {{}, nullptr, false},
         {{"game"}, "game", false},
@@ -71,7 +77,11 @@ TEST(CommandLine, LastDirectoryWinsAndOptionsStandAnywhere) {
 }
 
 TEST(PlayerDataDir, XdgDataHomeFirstThenHome) {
-    struct Case { const char* xdg; const char* home; const char* expected; };
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
     const Case cases[] = {
         {"/x/data", "/home/p", "/x/data/molverik"},
         {nullptr, "/home/p", "/home/p/.local/share/molverik"},
@@ -148,7 +158,11 @@ TEST(GameDir, BackslashEndedDirectoryGetsNoSlash) {
 // search order must win.
 TEST(GameDir, SearchOrder) {
     enum Place { arg, cwd, base, data, resources, player, standin };
-    struct Case { std::vector<Place> holding; int winner; bool give_arg; };
+    struct Case {
+        std::vector<Place> holding;
+        int winner;
+        bool give_arg;
+    };
     const Case cases[] = {
         {{arg, cwd, base, data, resources, player, standin}, arg, true},
         {{cwd, base, data, resources, player, standin}, cwd, true},
@@ -160,9 +174,9 @@ TEST(GameDir, SearchOrder) {
         {{arg}, -1, false},
         {{}, -1, true},
     };
-    const GamePlace places[] = {game_in_candidate,         game_in_current_dir, game_in_program_dir,
-                                game_in_program_data,      game_in_program_resources,
-                                game_in_player_dir,        game_standin_installed};
+    const GamePlace places[] = {game_in_candidate,     game_in_current_dir,       game_in_program_dir,
+                                game_in_program_data,  game_in_program_resources, game_in_player_dir,
+                                game_standin_installed};
     for (const Case& c : cases) {
         TempDir root;
         const auto place_dir = [&](int p) {

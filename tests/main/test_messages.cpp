@@ -18,10 +18,10 @@ TEST(Messages, WindowsNamesWindowsPlacesInEnglishAndFinnish) {
     const std::string message =
         game_not_found_message("C:\\Pelit\\molverik\\", "C:\\Users\\Pelaaja\\AppData\\Roaming\\molverik");
     EXPECT_EQ(message.rfind("Original MOLVERIK game files not found.\n", 0), 0u);
-    for (const char* part : {"  C:\\Pelit\\molverik\\ (the folder of molverik-sdl.exe)\n", "  C:\\Pelit\\molverik\\data\n",
-                             "  C:\\Users\\Pelaaja\\AppData\\Roaming\\molverik\n", "the \"data\" folder next to\nmolverik-sdl.exe",
-                             "Alkuper\xC3\xA4isen MOLVERIK-pelin tiedostoja ei l\xC3\xB6ytynyt.",
-                             "molverik-sdl.exe:n vieress\xC3\xA4"}) {
+    for (const char* part :
+         {"  C:\\Pelit\\molverik\\ (the folder of molverik-sdl.exe)\n", "  C:\\Pelit\\molverik\\data\n",
+          "  C:\\Users\\Pelaaja\\AppData\\Roaming\\molverik\n", "the \"data\" folder next to\nmolverik-sdl.exe",
+          "Alkuper\xC3\xA4isen MOLVERIK-pelin tiedostoja ei l\xC3\xB6ytynyt.", "molverik-sdl.exe:n vieress\xC3\xA4"}) {
         EXPECT_TRUE(has(message, part)) << part << "\nin:\n" << message;
     }
     const std::string help = usage_text;

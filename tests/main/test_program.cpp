@@ -110,8 +110,9 @@ TEST(Program, GameInThePlayersDataDirectoryIsFound) {
     // Without XDG_DATA_HOME the place is ~/.local/share/molverik.
     Player other;
     put_files(other.home / ".local/share/molverik", {"MOLVERIK.EXE", "SAVELMA.QRD"});
-    const CommandRun run = testing::run_command("cd " + quoted(other.home) + " && env -u XDG_DATA_HOME HOME=" +
-                                                quoted(other.home) + " SDL_VIDEODRIVER=dummy " + MOLVERIK_BINARY);
+    const CommandRun run =
+        testing::run_command("cd " + quoted(other.home) + " && env -u XDG_DATA_HOME HOME=" + quoted(other.home) +
+                             " SDL_VIDEODRIVER=dummy " + MOLVERIK_BINARY);
     EXPECT_EQ(run.err, no_pictures);
 }
 
@@ -175,13 +176,14 @@ TEST(Program, SpecialFilesInThePlaceOfTheExecutablesAreUnreadable) {
             for (const char* other : {"MOLVERIK.EXE", "ZOPPA_#1.EXE", "ZOPPA_#2.EXE", "SAVELMA.QRD"}) {
                 if (std::string(other) != name) put_files(player.home, {other});
             }
-            ASSERT_EQ(std::system(("sh -c '" + std::string(kind.make) + "' - " + quoted(player.home / name)).c_str()), 0);
+            ASSERT_EQ(std::system(("sh -c '" + std::string(kind.make) + "' - " + quoted(player.home / name)).c_str()),
+                      0);
             const CommandRun run = testing::run_command("cd " + quoted(player.home) + " && " + player.env() +
                                                         "timeout -s KILL 60 " + quoted(MOLVERIK_BINARY));
             std::string expected;
             for (const char* exe : {"MOLVERIK.EXE", "ZOPPA_#1.EXE", "ZOPPA_#2.EXE"}) {
-                expected += std::string("molverik: ") + (std::string(exe) == name ? "cannot open " : "no picture found in ") +
-                            exe + "\n";
+                expected += std::string("molverik: ") +
+                            (std::string(exe) == name ? "cannot open " : "no picture found in ") + exe + "\n";
             }
             EXPECT_EQ(run.status, 1) << kind.what << " as " << name;
             EXPECT_EQ(run.err, expected) << kind.what << " as " << name;

@@ -40,13 +40,12 @@ TEST(Cp437Table, StandardMapping) {
         int code;
         int unicode;
     } cases[] = {
-        {0, 0x0000},    {1, 0x263A},    {2, 0x263B},    {7, 0x2022},    {10, 0x25D9},   {20, 0x00B6},
-        {21, 0x00A7},   {31, 0x25BC},   {32, 0x0020},   {65, 0x0041},   {126, 0x007E},  {127, 0x2302},
-        {128, 0x00C7},  {132, 0x00E4},  {134, 0x00E5},  {142, 0x00C4},  {143, 0x00C5},  {148, 0x00F6},
-        {153, 0x00D6},  {158, 0x20A7},  {159, 0x0192},  {169, 0x2310},  {176, 0x2591},  {179, 0x2502},
-        {191, 0x2510},  {192, 0x2514},  {196, 0x2500},  {205, 0x2550},  {206, 0x256C},  {217, 0x2518},
-        {218, 0x250C},  {219, 0x2588},  {223, 0x2580},  {224, 0x03B1},  {225, 0x00DF},  {230, 0x00B5},
-        {236, 0x221E},  {249, 0x2219},  {250, 0x00B7},  {252, 0x207F},  {254, 0x25A0},  {255, 0x00A0},
+        {0, 0x0000},   {1, 0x263A},   {2, 0x263B},   {7, 0x2022},   {10, 0x25D9},  {20, 0x00B6},  {21, 0x00A7},
+        {31, 0x25BC},  {32, 0x0020},  {65, 0x0041},  {126, 0x007E}, {127, 0x2302}, {128, 0x00C7}, {132, 0x00E4},
+        {134, 0x00E5}, {142, 0x00C4}, {143, 0x00C5}, {148, 0x00F6}, {153, 0x00D6}, {158, 0x20A7}, {159, 0x0192},
+        {169, 0x2310}, {176, 0x2591}, {179, 0x2502}, {191, 0x2510}, {192, 0x2514}, {196, 0x2500}, {205, 0x2550},
+        {206, 0x256C}, {217, 0x2518}, {218, 0x250C}, {219, 0x2588}, {223, 0x2580}, {224, 0x03B1}, {225, 0x00DF},
+        {230, 0x00B5}, {236, 0x221E}, {249, 0x2219}, {250, 0x00B7}, {252, 0x207F}, {254, 0x25A0}, {255, 0x00A0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cp437_to_unicode[c.code], c.unicode) << "code " << c.code;
@@ -97,9 +96,9 @@ TEST(UnicodeToCp437, Lookups) {
         int code_point;
         int code;
     } cases[] = {
-        {0x00E4, 132},       {0x2502, 179},        {0x00A0, 255},        {0x00DF, 225}, {0x00C7, 128},
-        {0x263A, cp437_none}, {0x2302, cp437_none}, {0x20AC, cp437_none}, {0x00C1, cp437_none},
-        {0xD800, cp437_none}, {0xFFFF, cp437_none}, {0x0080, cp437_none},
+        {0x00E4, 132},        {0x2502, 179},        {0x00A0, 255},        {0x00DF, 225},
+        {0x00C7, 128},        {0x263A, cp437_none}, {0x2302, cp437_none}, {0x20AC, cp437_none},
+        {0x00C1, cp437_none}, {0xD800, cp437_none}, {0xFFFF, cp437_none}, {0x0080, cp437_none},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(unicode_to_cp437(static_cast<std::uint16_t>(c.code_point)), c.code) << "U+" << c.code_point;
@@ -134,12 +133,14 @@ TEST(Cp437ToUtf8, StopsWhileFewerThanFiveBytesAreFree) {
         {"two of five lines fit in 8", std::vector<std::uint8_t>(5, 196), 8, "\xE2\x94\x80\xE2\x94\x80"},
         {"one ascii byte in 5", {'a', 'b', 'c', 'd', 'e', 'f'}, 5, "a"},
         {"ascii up to the margin", {'a', 'b', 'c', 'd', 'e', 'f'}, 8, "abcd"},
-        {"3n + 2 holds all", std::vector<std::uint8_t>(255, 196), 767, [] {
+        {"3n + 2 holds all", std::vector<std::uint8_t>(255, 196), 767,
+         [] {
              std::string s;
              for (int i = 0; i < 255; ++i) s += "\xE2\x94\x80";
              return s;
          }()},
-        {"3n + 1 loses the last", std::vector<std::uint8_t>(255, 196), 766, [] {
+        {"3n + 1 loses the last", std::vector<std::uint8_t>(255, 196), 766,
+         [] {
              std::string s;
              for (int i = 0; i < 254; ++i) s += "\xE2\x94\x80";
              return s;

@@ -121,7 +121,7 @@ TEST(MouseMapping, AClickLandsOnAPixelDrawnUnderItAtEveryScale) {
         int w, h;
         double scale;
     };
-    const Window windows[] = {{960, 720, 1.0},   {960, 720, 2.0},    {960, 720, 1.5},  {961, 721, 1.5},
+    const Window windows[] = {{960, 720, 1.0},   {960, 720, 2.0},   {960, 720, 1.5},  {961, 721, 1.5},
                               {1001, 700, 1.25}, {700, 1001, 1.75}, {1280, 720, 2.0}, {640, 480, 3.0}};
     for (const Window& window : windows) {
         SCOPED_TRACE(std::to_string(window.w) + "x" + std::to_string(window.h) + " at " + std::to_string(window.scale));
@@ -166,8 +166,8 @@ TEST(WindowToOutput, UnitsBecomeThePixelUnderTheirMiddle) {
         int position, window_size, output_size, pixel;
     };
     const Case cases[] = {
-        {0, 960, 960, 0},     {959, 960, 960, 959}, {480, 960, 1920, 961}, {0, 960, 1440, 0},
-        {1, 960, 1440, 2},    {959, 960, 1440, 1439}, {-5, 960, 1920, -9},  {5, 0, 0, 5},
+        {0, 960, 960, 0},  {959, 960, 960, 959},   {480, 960, 1920, 961}, {0, 960, 1440, 0},
+        {1, 960, 1440, 2}, {959, 960, 1440, 1439}, {-5, 960, 1920, -9},   {5, 0, 0, 5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(window_to_output(c.position, c.window_size, c.output_size), c.pixel)
@@ -211,8 +211,8 @@ TEST(FirstWindow, GrowsOnlyOnADesktopScaledTwiceOrMore) {
         double scale;
     };
     const Case cases[] = {
-        {0, 96.0f, 1.0},   {96, 250.0f, 1.0}, {144, 96.0f, 1.0}, {192, 96.0f, 2.0}, {240, 0.0f, 2.5},
-        {0, 191.0f, 1.0},  {0, 192.0f, 2.0},  {0, 282.0f, 2.0},  {0, 0.0f, 1.0},    {288, 96.0f, 3.0},
+        {0, 96.0f, 1.0},  {96, 250.0f, 1.0}, {144, 96.0f, 1.0}, {192, 96.0f, 2.0}, {240, 0.0f, 2.5},
+        {0, 191.0f, 1.0}, {0, 192.0f, 2.0},  {0, 282.0f, 2.0},  {0, 0.0f, 1.0},    {288, 96.0f, 3.0},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(desktop_scale(c.xft_dpi, c.screen_dpi), c.scale) << c.xft_dpi << " / " << c.screen_dpi;
@@ -272,16 +272,16 @@ TEST(TextInput, TypedTextBecomesCodePage437) {
     const TextCase cases[] = {
         {"a", {'a'}},
         {"Hi \xC3\xB6!", {'H', 'i', ' ', 148, '!'}},
-        {"\xC3\xA4", {132}},                       // ä
+        {"\xC3\xA4", {132}},                            // ä
         {"\xC3\x84\xC3\x96\xC3\xA5", {142, 153, 134}},  // Ä Ö å
-        {"\xE2\x94\x82", {179}},                   // │
-        {"\xC2\xA0", {255}},                       // no-break space
-        {"\xE2\x82\xAC", {}},                      // euro: no code, nothing in its place
-        {"x\xF0\x9F\x98\x80y", {'x', 'y'}},        // an emoji leaves no trace
-        {"\xC0\x80z", {'z'}},                      // over-long code point 0 is dropped
-        {"\x80q", {'q'}},                          // stray continuation byte
-        {"a\xC3", {'a'}},                          // lead byte at the end
-        {"\t\x7F", {9, 127}},                      // control codes pass unchanged
+        {"\xE2\x94\x82", {179}},                        // │
+        {"\xC2\xA0", {255}},                            // no-break space
+        {"\xE2\x82\xAC", {}},                           // euro: no code, nothing in its place
+        {"x\xF0\x9F\x98\x80y", {'x', 'y'}},             // an emoji leaves no trace
+        {"\xC0\x80z", {'z'}},                           // over-long code point 0 is dropped
+        {"\x80q", {'q'}},                               // stray continuation byte
+        {"a\xC3", {'a'}},                               // lead byte at the end
+        {"\t\x7F", {9, 127}},                           // control codes pass unchanged
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.utf8);
@@ -307,9 +307,7 @@ TEST(Pacing, PeriodOfTheVgaRefresh) {
     EXPECT_EQ(ticks_per_frame(0), 0u);
 }
 
-TEST(Pacing, FirstFrameStartsTheScheduleFromNow) {
-    EXPECT_EQ(next_frame_deadline(0, 5000, 100), 5100u);
-}
+TEST(Pacing, FirstFrameStartsTheScheduleFromNow) { EXPECT_EQ(next_frame_deadline(0, 5000, 100), 5100u); }
 
 TEST(Pacing, LagWithinEightPeriodsIsCaughtUp) {
     const std::uint64_t period = 1000;

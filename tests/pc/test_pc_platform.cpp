@@ -373,8 +373,7 @@ TEST_F(Platform, ReadKeyTakesAWaitingByteWithoutAFrame) {
 // input longer than the ring reaches a waiting read_line whole.
 class EventFeeder {
 public:
-    explicit EventFeeder(std::vector<SDL_Event> events)
-        : events_(std::move(events)), thread_([this] { run(); }) {}
+    explicit EventFeeder(std::vector<SDL_Event> events) : events_(std::move(events)), thread_([this] { run(); }) {}
     ~EventFeeder() {
         stop_ = true;
         thread_.join();
@@ -420,10 +419,16 @@ TEST_F(Platform, ReadLineEditing) {
         {"Backspace on an empty line", 20, {backspace, backspace, text_event("x"), enter}, "x", "x   "},
         {"Up is swallowed whole", 20, {text_event("a"), key_event(SDLK_UP), text_event("b"), enter}, "ab", "ab  "},
         {"F1 is swallowed whole", 20, {key_event(SDLK_F1), text_event("H"), enter}, "H", "H   "},
-        {"Ctrl+H erases, Ctrl+M ends", 20,
-         {text_event("xy"), key_event(SDLK_h, KMOD_LCTRL), key_event(SDLK_m, KMOD_LCTRL), text_event("z")}, "x", "x   "},
-        {"Tab and Ctrl+letters are ignored", 20,
-         {text_event("a"), key_event(SDLK_TAB), key_event(SDLK_c, KMOD_LCTRL), text_event("b"), enter}, "ab", "ab  "},
+        {"Ctrl+H erases, Ctrl+M ends",
+         20,
+         {text_event("xy"), key_event(SDLK_h, KMOD_LCTRL), key_event(SDLK_m, KMOD_LCTRL), text_event("z")},
+         "x",
+         "x   "},
+        {"Tab and Ctrl+letters are ignored",
+         20,
+         {text_event("a"), key_event(SDLK_TAB), key_event(SDLK_c, KMOD_LCTRL), text_event("b"), enter},
+         "ab",
+         "ab  "},
         {"the limit", 3, {text_event("abcde"), enter}, "abc", "abc "},
         {"the limit, then erase", 3, {text_event("abcde"), backspace, text_event("z"), enter}, "abz", "abz "},
         {"zero length", 0, {text_event("abc"), backspace, enter}, "", "    "},

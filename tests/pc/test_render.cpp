@@ -93,8 +93,8 @@ TEST_F(Render, CursorBlinksOnScanLinesThirteenAndFourteen) {
         std::uint32_t frame;
         int visible;
         bool drawn;
-    } cases[] = {{0, 1, true}, {7, 1, true}, {8, 1, false}, {15, 1, false}, {16, 1, true},
-                 {24, 1, false}, {0, 0, false}, {0, 5, true}};
+    } cases[] = {{0, 1, true},  {7, 1, true},   {8, 1, false}, {15, 1, false},
+                 {16, 1, true}, {24, 1, false}, {0, 0, false}, {0, 5, true}};
     for (const auto& c : cases) {
         frame_counter = c.frame;
         cursor_visible = c.visible;
@@ -246,7 +246,8 @@ TEST_F(Graphics, PointerWhollyOffTheFrameDrawsNothing) {
     mouse_pointer_level = 0;
     const struct {
         int mouse_x, mouse_y;
-    } cases[] = {{640, 0}, {0, 200}, {-32, 0}, {0, -16}, {0, INT_MAX}, {INT_MAX, 0}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}};
+    } cases[] = {{640, 0},     {0, 200},     {-32, 0},           {0, -16},
+                 {0, INT_MAX}, {INT_MAX, 0}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}};
     for (const auto& c : cases) {
         mouse_x = c.mouse_x;
         mouse_y = c.mouse_y;

@@ -81,7 +81,7 @@ TEST_F(TextConsole, ControlCodes) {
         const char* name;
         int start_row, start_col;
         int code;
-        int row, col;           // cursor afterwards
+        int row, col;            // cursor afterwards
         std::uint16_t at_start;  // the cell where the cursor stood
     } cases[] = {
         {"bell", 3, 5, 7, 3, 5, 0x0720},
@@ -165,8 +165,8 @@ TEST_F(TextConsole, GotoIgnoresPositionsOffTheScreen) {
         int column, row;
         int cursor_row, cursor_col;
     } cases[] = {
-        {0, 1, 7, 7}, {81, 1, 7, 7}, {1, 0, 7, 7}, {1, 26, 7, 7}, {-1, -1, 7, 7}, {100, 5, 7, 7},
-        {80, 25, 24, 79}, {1, 1, 0, 0}, {40, 12, 11, 39},
+        {0, 1, 7, 7},   {81, 1, 7, 7},    {1, 0, 7, 7}, {1, 26, 7, 7},    {-1, -1, 7, 7},
+        {100, 5, 7, 7}, {80, 25, 24, 79}, {1, 1, 0, 0}, {40, 12, 11, 39},
     };
     for (const auto& c : cases) {
         cursor_row = 7;

@@ -10,17 +10,15 @@ namespace {
 
 using Video = ScreenTest;
 
-std::vector<std::uint8_t> dac_of_grey(std::uint8_t level) {
-    return std::vector<std::uint8_t>(768, level);
-}
+std::vector<std::uint8_t> dac_of_grey(std::uint8_t level) { return std::vector<std::uint8_t>(768, level); }
 
 TEST_F(Video, PaletteWidensSixBitLevels) {
     const struct {
         int byte;
         std::uint32_t channel;
     } cases[] = {
-        {0, 0x00},  {1, 0x04},  {15, 0x3C},  {16, 0x41},  {21, 0x55},   {32, 0x82},
-        {42, 0xAA}, {62, 0xFB}, {63, 0xFF},  {64, 0x00},  {0x80 | 21, 0x55}, {0xFF, 0xFF},
+        {0, 0x00},  {1, 0x04},  {15, 0x3C}, {16, 0x41}, {21, 0x55},        {32, 0x82},
+        {42, 0xAA}, {62, 0xFB}, {63, 0xFF}, {64, 0x00}, {0x80 | 21, 0x55}, {0xFF, 0xFF},
     };
     for (const auto& c : cases) {
         const auto rgb = dac_of_grey(static_cast<std::uint8_t>(c.byte));
@@ -47,9 +45,8 @@ TEST_F(Video, PaletteEntriesTakeTheirOwnTriplets) {
 
 TEST_F(Video, EgaColoursAsDacLevelsGiveTheEgaTable) {
     const std::uint8_t ega_dac[16][3] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
     };
     std::vector<std::uint8_t> rgb(768);
     for (int i = 0; i < 16; ++i) {
@@ -67,8 +64,8 @@ TEST_F(Video, PixelAddressWrapsAtSixtyFourKilobytes) {
         int x, y;
         int index;
     } cases[] = {
-        {0, 0, 0},         {319, 199, 63999}, {0, 200, 64000},  {320, 0, 320},   {-1, 0, 65535},
-        {0, 205, 64},      {0, -1, 65216},    {100000, 0, 34464}, {255, 204, 65535}, {256, 204, 0},
+        {0, 0, 0},    {319, 199, 63999}, {0, 200, 64000},    {320, 0, 320},     {-1, 0, 65535},
+        {0, 205, 64}, {0, -1, 65216},    {100000, 0, 34464}, {255, 204, 65535}, {256, 204, 0},
     };
     for (const auto& c : cases) {
         video_memory.fill(0);

@@ -171,9 +171,9 @@ TEST_F(Effects, AShortInstrumentDucksTheMusicUntilItsPositionPasses65535) {
     play_instrument(41472 / 256, 2);  // one byte a frame
     const std::vector<std::int16_t> out = mix(65538);
     EXPECT_EQ(out[0], 640 + 2 * (2 >> 1) * 128);  // byte 1 of the instrument (2)
-    EXPECT_EQ(out[1], 640);                        // silent past its data
+    EXPECT_EQ(out[1], 640);                       // silent past its data
     EXPECT_EQ(out[65534], 640);
-    EXPECT_EQ(out[65535], 640);                    // pos 65535 == end, still sounding
+    EXPECT_EQ(out[65535], 640);  // pos 65535 == end, still sounding
     EXPECT_EQ(out[65536], 1280);
     EXPECT_EQ(effect_voice.active, 0);
 }

@@ -46,7 +46,7 @@ TEST_F(ModPlayer, RowsFollowTheSpeedAndTheSongLoops) {
     EXPECT_EQ(rows[64], std::make_pair(1, 0));
     EXPECT_EQ(rows[127], std::make_pair(1, 63));
     EXPECT_EQ(rows[128], std::make_pair(0, 0));  // after the last position, position 0
-    EXPECT_EQ(speed, 3);                          // speed belongs to the song, not the pattern
+    EXPECT_EQ(speed, 3);                         // speed belongs to the song, not the pattern
 }
 
 TEST_F(ModPlayer, NotesTakeTheFinetuneOfTheirSample) {
@@ -98,10 +98,10 @@ TEST_F(ModPlayer, SampleLengthAndLoopDecideHowANoteSounds) {
         int active, looping;
     };
     const Row rows[] = {
-        {4, 0, 0, 1, 0},      // two words sound
-        {2, 0, 0, 0, 0},      // one word never does
-        {40, 10, 8, 1, 1},    // a loop of four words loops
-        {40, 10, 6, 1, 0},    // one of three does not
+        {4, 0, 0, 1, 0},    // two words sound
+        {2, 0, 0, 0, 0},    // one word never does
+        {40, 10, 8, 1, 1},  // a loop of four words loops
+        {40, 10, 6, 1, 0},  // one of three does not
     };
     for (const Row& r : rows) {
         ModSong song = one_pattern_song();
@@ -130,7 +130,7 @@ TEST_F(ModPlayer, ArpeggioWithFinetune) {
         int finetune, note, param, base;  // base: the index the arpeggio counts from
     };
     const Row rows[] = {
-        {0, 12, 0x37, 12}, {1, 12, 0x37, 13}, {7, 12, 0x37, 13}, {8, 12, 0x37, 11},
+        {0, 12, 0x37, 12}, {1, 12, 0x37, 13},  {7, 12, 0x37, 13}, {8, 12, 0x37, 11},
         {9, 12, 0x37, 12}, {15, 12, 0x37, 12}, {0, 35, 0xFF, 35}, {8, 0, 0x12, 0},
     };
     for (const Row& r : rows) {
@@ -167,8 +167,8 @@ TEST_F(ModPlayer, SlidesStopAtTheEndsOfTheTable) {
         {"1xx from a high finetuned note", 2, 100, 0x1, 0x00, 1, 113},  // 112 becomes 113
         {"1xx off the table low", 0, 1000, 0x1, 0x01, 3, 997},          // no clamp at 856 upward
         {"2xx clamps at 856", 0, 850, 0x2, 0x10, 1, 856},
-        {"2xx from a low finetuned note", 8, 900, 0x2, 0x00, 1, 856},    // 907 becomes 856
-        {"2xx off the table high", 0, 50, 0x2, 0x01, 3, 53},             // no clamp at 113 downward
+        {"2xx from a low finetuned note", 8, 900, 0x2, 0x00, 1, 856},  // 907 becomes 856
+        {"2xx off the table high", 0, 50, 0x2, 0x01, 3, 53},           // no clamp at 113 downward
         {"E1y on the row", 0, 115, 0xE, 0x15, 0, 113},
         {"E2y on the row", 0, 855, 0xE, 0x25, 0, 856},
         {"E1y once per row", 0, 300, 0xE, 0x14, 5, 296},

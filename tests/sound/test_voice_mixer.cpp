@@ -48,22 +48,21 @@ TEST_P(VoiceStep, YieldsTheBytesAtTheAdvancedPosition) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VoiceStep,
-    ::testing::Values(
-        // Step 1.0 from 0: byte 1 first; pos == end (5) still sounds, the frame after stops.
-        VoiceCase{"whole_steps", 16, 5, 0, 0, 0, 256, {2, 3, 4, 5, 6, 7, stopped}},
-        // Half steps: the position moves every second frame.
-        VoiceCase{"half_steps", 16, 2, 0, 0, 0, 128, {1, 2, 2, 3, 3, 4, stopped}},
-        // Past `length` the voice reads silence but runs on to `end`.
-        VoiceCase{"past_length", 4, 5, 0, 0, 0, 256, {2, 3, 4, 0, 0, 0, stopped}},
-        // Passing end jumps to loop_start, and from then on loop_end is the end.
-        VoiceCase{"loop", 16, 5, 2, 4, 1, 256, {2, 3, 4, 5, 6, 7, 4, 5, 6, 4, 5, 6}},
-        // Step 0 never moves: the first byte in every frame.
-        VoiceCase{"step_zero", 16, 0, 0, 0, 0, 0, {1, 1, 1, 1}},
-        // Two and a half bytes a frame.
-        VoiceCase{"fractional", 16, 9, 0, 0, 0, 0x280, {3, 6, 8, 11, stopped}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, VoiceStep,
+                         ::testing::Values(
+                             // Step 1.0 from 0: byte 1 first; pos == end (5) still sounds, the frame after stops.
+                             VoiceCase{"whole_steps", 16, 5, 0, 0, 0, 256, {2, 3, 4, 5, 6, 7, stopped}},
+                             // Half steps: the position moves every second frame.
+                             VoiceCase{"half_steps", 16, 2, 0, 0, 0, 128, {1, 2, 2, 3, 3, 4, stopped}},
+                             // Past `length` the voice reads silence but runs on to `end`.
+                             VoiceCase{"past_length", 4, 5, 0, 0, 0, 256, {2, 3, 4, 0, 0, 0, stopped}},
+                             // Passing end jumps to loop_start, and from then on loop_end is the end.
+                             VoiceCase{"loop", 16, 5, 2, 4, 1, 256, {2, 3, 4, 5, 6, 7, 4, 5, 6, 4, 5, 6}},
+                             // Step 0 never moves: the first byte in every frame.
+                             VoiceCase{"step_zero", 16, 0, 0, 0, 0, 0, {1, 1, 1, 1}},
+                             // Two and a half bytes a frame.
+                             VoiceCase{"fractional", 16, 9, 0, 0, 0, 0x280, {3, 6, 8, 11, stopped}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundTest, AllZeroVoiceIsSilentAndInactive) {
     Voice v;
@@ -79,9 +78,8 @@ struct RateRow {
 
 TEST_F(SoundTest, TimingForTheGamesRates) {
     const RateRow rows[] = {
-        {8000, 149, 8007, 114432, 156},   {10000, 119, 10026, 91392, 196},
-        {12000, 99, 12052, 76032, 235},   {14000, 85, 14037, 65280, 274},
-        {18000, 66, 18078, 50688, 352},   {22000, 54, 22095, 41472, 431},
+        {8000, 149, 8007, 114432, 156}, {10000, 119, 10026, 91392, 196}, {12000, 99, 12052, 76032, 235},
+        {14000, 85, 14037, 65280, 274}, {18000, 66, 18078, 50688, 352},  {22000, 54, 22095, 41472, 431},
     };
     for (const RateRow& r : rows) {
         samples_to_tick = 77;
@@ -317,7 +315,7 @@ TEST_F(SoundTest, StoppedMusicLeavesOnlyTheEffectVoice) {
     effect_voice.active = 1;
     const int ticks = tick_counter;
     EXPECT_EQ(mix(4), std::vector<std::int16_t>(4, 2 * -2 * 128));  // 2 * floor(-3 / 2)
-    EXPECT_EQ(tick_counter, ticks);  // the player no longer ticks
+    EXPECT_EQ(tick_counter, ticks);                                 // the player no longer ticks
 }
 
 }  // namespace

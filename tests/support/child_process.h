@@ -27,9 +27,8 @@ inline int run_in_child(const std::function<int()>& body, unsigned seconds, cons
     if (child < 0) return -1;
     if (child == 0) {
         alarm(seconds);
-        if (player != nullptr &&
-            (setgroups(player->groups.size(), player->groups.data()) != 0 || setgid(player->gid) != 0 ||
-             setuid(player->uid) != 0)) {
+        if (player != nullptr && (setgroups(player->groups.size(), player->groups.data()) != 0 ||
+                                  setgid(player->gid) != 0 || setuid(player->uid) != 0)) {
             _exit(125);
         }
         _exit(body() & 0xFF);

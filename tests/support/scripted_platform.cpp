@@ -46,15 +46,9 @@ void add(ScriptEvent event) {
 
 void deliver(const ScriptEvent& event) {
     switch (event.action) {
-        case Action::key:
-            push_key(static_cast<std::uint8_t>(event.a));
-            break;
-        case Action::extended_key:
-            push_extended_key(static_cast<std::uint8_t>(event.a));
-            break;
-        case Action::text:
-            push_text_input(event.text.c_str());
-            break;
+        case Action::key: push_key(static_cast<std::uint8_t>(event.a)); break;
+        case Action::extended_key: push_extended_key(static_cast<std::uint8_t>(event.a)); break;
+        case Action::text: push_text_input(event.text.c_str()); break;
         case Action::move:
             mouse_x = event.a;
             mouse_y = event.b;
@@ -67,9 +61,7 @@ void deliver(const ScriptEvent& event) {
             mouse_x = event.a;
             mouse_y = event.b;
             break;
-        case Action::release:
-            mouse_left_down = false;
-            break;
+        case Action::release: mouse_left_down = false; break;
     }
 }
 

@@ -66,9 +66,8 @@ TEST(TaxiIcon, SmallSizesHaveNoHalfTransparentPixels) {
 
 TEST(TaxiIcon, LargeSizesAreSmoothedAtTheEdges) {
     const std::vector<std::uint32_t> pixels = draw_taxi_icon(128);
-    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) {
-        return (p >> 24) > 0 && (p >> 24) < 255;
-    }));
+    EXPECT_TRUE(
+        std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) > 0 && (p >> 24) < 255; }));
 }
 
 TEST(TaxiIcon, SizesOutOfRangeDrawNothing) {

@@ -197,7 +197,9 @@ TEST_F(StandinSet, ModuleLoadsWithOrdersForRidesAndTitle) {
         int instrument;
         int period;
         int max_frames;
-    } effects[] = {{t::engine_instrument, 200, 49}, {t::coin_instrument, 200, 10}, {t::coin_instrument, 300, 10},
+    } effects[] = {{t::engine_instrument, 200, 49},
+                   {t::coin_instrument, 200, 10},
+                   {t::coin_instrument, 300, 10},
                    {t::fault_instrument, 300, 60}};
     for (const auto& e : effects) {
         const ModSample& s = mod_samples[static_cast<std::size_t>(e.instrument)];
@@ -213,8 +215,8 @@ TEST_F(StandinSet, ModuleLoadsWithOrdersForRidesAndTitle) {
 TEST_F(StandinSet, RideAndTitleMusicLoopInTheirOwnOrders) {
     ASSERT_EQ(mod_load_bytes(file("SAVELMA.QRD")), 0);
     set_audio_timing(22000);
-    for (const auto& part : {std::pair{t::ride_music_order, t::title_music_order - 1},
-                             std::pair{t::title_music_order, song_length - 1}}) {
+    for (const auto& part :
+         {std::pair{t::ride_music_order, t::title_music_order - 1}, std::pair{t::title_music_order, song_length - 1}}) {
         ASSERT_EQ(mod_load_bytes(file("SAVELMA.QRD")), 0);
         mod_set_position(part.first, 0);
         std::set<int> visited;

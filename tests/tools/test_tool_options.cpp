@@ -59,8 +59,8 @@ TEST(ToolOptions, AnOutputNamedLikeAnOptionIsRefused) {
         if (!tool.writes) continue;
         for (const char* name : {"--hepl", "-o"}) {
             SCOPED_TRACE(std::string(tool.path) + " " + name);
-            const CommandRun run = run_command(quoted(tool.path) + " " + tool.before_output + " " + name + " " +
-                                               tool.after_output);
+            const CommandRun run =
+                run_command(quoted(tool.path) + " " + tool.before_output + " " + name + " " + tool.after_output);
             EXPECT_EQ(run.status, 2);
             EXPECT_FALSE(run.err.empty());
         }

@@ -31,7 +31,9 @@ using Clock = std::chrono::steady_clock;
 double cpu_seconds() {
     FILETIME created, exited, kernel, user;
     if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
-    const auto hundred_ns = [](FILETIME t) { return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    const auto hundred_ns = [](FILETIME t) {
+        return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
     return static_cast<double>(hundred_ns(kernel) + hundred_ns(user)) / 1e7;
 }
 #else
@@ -53,7 +55,8 @@ void fill_screen(bool graphics) {
         return;
     }
     set_video_mode(video_mode_text);
-    for (int row = 0; row < 24; ++row) write_line("MOLVERIK \xe2\x94\x80\xe2\x94\x80 taksi \xc3\xa4\xc3\xb6 0123456789");
+    for (int row = 0; row < 24; ++row)
+        write_line("MOLVERIK \xe2\x94\x80\xe2\x94\x80 taksi \xc3\xa4\xc3\xb6 0123456789");
 }
 
 }  // namespace

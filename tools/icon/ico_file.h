@@ -7,8 +7,8 @@
 namespace molverik::tools {
 
 struct IcoImage {
-    int size = 0;                     // width and height in pixels, 1..256
-    std::vector<std::uint8_t> png;    // the image as a whole PNG file
+    int size = 0;                   // width and height in pixels, 1..256
+    std::vector<std::uint8_t> png;  // the image as a whole PNG file
 };
 
 // The bytes of an .ico file holding the images in the order given. Empty when

@@ -76,7 +76,9 @@ std::vector<std::uint8_t> icon_source(const std::vector<int>& sizes) {
         text += "};\n\n";
         table += "    {" + std::to_string(size) + ", " + name + "},\n";
     }
-    text += table + "};\n\n}  // namespace\n\nconst std::span<const WindowIcon> window_icons{icons};\n\n}  // namespace molverik\n";
+    text +=
+        table +
+        "};\n\n}  // namespace\n\nconst std::span<const WindowIcon> window_icons{icons};\n\n}  // namespace molverik\n";
     return {text.begin(), text.end()};
 }
 

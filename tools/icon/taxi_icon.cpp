@@ -226,7 +226,8 @@ std::vector<std::uint32_t> from_shapes(int size) {
             if (a == 0) continue;
             const auto channel = [&](double sum) { return static_cast<std::uint32_t>(std::lround(sum / a)); };
             const auto alpha = static_cast<std::uint32_t>(std::lround(a * 255 / (samples * samples)));
-            pixels[static_cast<std::size_t>(y) * size + x] = alpha << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+            pixels[static_cast<std::size_t>(y) * size + x] =
+                alpha << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
         }
     }
     return pixels;

@@ -38,9 +38,8 @@ std::vector<std::uint8_t> write_mod(const ModSong& song) {
     put_text(out, song.title, 20);
     for (const ModInstrument& ins : song.instruments) {
         put_text(out, ins.name, 22);
-        const std::uint32_t words = ins.length_words >= 0
-                                        ? static_cast<std::uint32_t>(ins.length_words)
-                                        : static_cast<std::uint32_t>((ins.data.size() + 1) / 2);
+        const std::uint32_t words = ins.length_words >= 0 ? static_cast<std::uint32_t>(ins.length_words)
+                                                          : static_cast<std::uint32_t>((ins.data.size() + 1) / 2);
         put_word(out, words);
         out.push_back(static_cast<std::uint8_t>(ins.finetune & 0x0F));
         out.push_back(static_cast<std::uint8_t>(ins.volume & 0xFF));

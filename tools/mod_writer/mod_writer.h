@@ -20,13 +20,13 @@ using ModRow = std::array<ModCell, 4>;
 using ModPattern = std::array<ModRow, 64>;
 
 struct ModInstrument {
-    std::string name;              // at most 22 bytes are written
-    std::vector<std::int8_t> data; // an odd length is padded with one 0
-    int finetune = 0;              // 0..15
-    int volume = 64;               // written as given, 0..255
-    std::uint32_t loop_start = 0;  // bytes, even
-    std::uint32_t loop_length = 0; // bytes, even; 0 or 2 means no loop
-    int length_words = -1;         // the header's length word; -1 writes it from data
+    std::string name;               // at most 22 bytes are written
+    std::vector<std::int8_t> data;  // an odd length is padded with one 0
+    int finetune = 0;               // 0..15
+    int volume = 64;                // written as given, 0..255
+    std::uint32_t loop_start = 0;   // bytes, even
+    std::uint32_t loop_length = 0;  // bytes, even; 0 or 2 means no loop
+    int length_words = -1;          // the header's length word; -1 writes it from data
 };
 
 struct ModSong {

@@ -15,10 +15,10 @@ namespace {
 constexpr std::size_t stream_offset = 752;
 constexpr std::size_t header_size = 96;  // six paragraphs
 
-constexpr std::size_t max_offset = 8191;        // 13 bits: offset code + byte
-constexpr std::size_t max_short_offset = 255;   // a length-2 copy has only a byte
-constexpr std::size_t max_code_length = 24;     // longer ones take the special code and a byte
-constexpr std::size_t max_length = 277;         // special byte 252 + 25; 253..255 are markers
+constexpr std::size_t max_offset = 8191;       // 13 bits: offset code + byte
+constexpr std::size_t max_short_offset = 255;  // a length-2 copy has only a byte
+constexpr std::size_t max_code_length = 24;    // longer ones take the special code and a byte
+constexpr std::size_t max_length = 277;        // special byte 252 + 25; 253..255 are markers
 constexpr std::size_t long_length_base = 25;
 constexpr std::size_t marker_interval = 0x1000;  // payload bytes between 0xFE markers
 
@@ -27,10 +27,9 @@ constexpr std::uint8_t segment_marker = 0xFE;
 
 // Copy lengths 2..24, bits in the order written.
 constexpr std::array<const char*, 25> length_codes = {
-    nullptr,     nullptr,     "10",        "11",        "000",       "0010",      "0011",
-    "0100",      "01010",     "01011",     "01100",     "011010",    "011011",    "0111010",
-    "0111011",   "0111100",   "01111010",  "01111011",  "01111100",  "011111010", "011111011",
-    "011111100", "011111101", "011111110", "011111111",
+    nullptr,    nullptr,     "10",        "11",        "000",       "0010",      "0011",      "0100",     "01010",
+    "01011",    "01100",     "011010",    "011011",    "0111010",   "0111011",   "0111100",   "01111010", "01111011",
+    "01111100", "011111010", "011111011", "011111100", "011111101", "011111110", "011111111",
 };
 constexpr const char* special_length_code = "011100";
 
@@ -128,12 +127,12 @@ void write_header(std::vector<std::uint8_t>& out) {
     out[0] = 'M';
     out[1] = 'Z';
     put_le16(out, 8, header_size / 16);
-    put_le16(out, 10, 0x10);       // minimum extra paragraphs: the stub's stack
-    put_le16(out, 12, 0xFFFF);     // maximum extra paragraphs
-    put_le16(out, 16, 0x100);      // SP; SS is set below, behind the load module
-    put_le16(out, 24, 0x1C);       // relocation table offset (no entries)
-    out[28] = 0x0F;                // PKLITE version word: 1.15 in the low 12 bits,
-    out[29] = 0x31;                // extra compression (0x10) and large model (0x20) above
+    put_le16(out, 10, 0x10);    // minimum extra paragraphs: the stub's stack
+    put_le16(out, 12, 0xFFFF);  // maximum extra paragraphs
+    put_le16(out, 16, 0x100);   // SP; SS is set below, behind the load module
+    put_le16(out, 24, 0x1C);    // relocation table offset (no entries)
+    out[28] = 0x0F;             // PKLITE version word: 1.15 in the low 12 bits,
+    out[29] = 0x31;             // extra compression (0x10) and large model (0x20) above
     std::memcpy(out.data() + 30, "PKLITE", 6);
     std::memcpy(out.data() + header_size, dos_stub, sizeof dos_stub);
 }

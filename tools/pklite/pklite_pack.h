@@ -17,9 +17,9 @@ std::vector<std::uint8_t> pklite_pack(std::span<const std::uint8_t> payload);
 // What one packing wrote, so that a test can see every kind of token used.
 struct PackStats {
     std::size_t literals = 0;
-    std::size_t segment_markers = 0;                        // 0xFE
-    std::array<std::size_t, 278> copies_by_length{};        // lengths 2..277
-    std::array<std::size_t, 32> copies_by_offset_high{};    // offset >> 8, copies of 3 bytes or more
+    std::size_t segment_markers = 0;                      // 0xFE
+    std::array<std::size_t, 278> copies_by_length{};      // lengths 2..277
+    std::array<std::size_t, 32> copies_by_offset_high{};  // offset >> 8, copies of 3 bytes or more
 };
 
 // pklite_pack that also counts its tokens into *stats (which it resets).

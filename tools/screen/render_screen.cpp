@@ -217,43 +217,40 @@ int main(int argc, char** argv) {
 
     Image image;
     switch (options.source) {
-    case Options::Source::glyph_sheet:
-        image = render_text(options, 4);
-        break;
-    case Options::Source::text: {
-        std::vector<std::uint8_t> bytes(text_screen.size() * 2);
-        if (!read_exactly(options.input, bytes.data(), bytes.size())) {
-            return 1;
-        }
-        for (std::size_t i = 0; i < text_screen.size(); ++i) {
-            text_screen[i] = static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-        }
-        image = render_text(options, 1);
-        break;
-    }
-    case Options::Source::graphics: {
-        set_video_mode(video_mode_graphics);
-        if (!read_exactly(options.input, video_memory.data(), graphics_width * graphics_height)) {
-            return 1;
-        }
-        if (!options.palette_file.empty()) {
-            std::vector<std::uint8_t> rgb(768);
-            if (!read_exactly(options.palette_file, rgb.data(), rgb.size())) {
+        case Options::Source::glyph_sheet: image = render_text(options, 4); break;
+        case Options::Source::text: {
+            std::vector<std::uint8_t> bytes(text_screen.size() * 2);
+            if (!read_exactly(options.input, bytes.data(), bytes.size())) {
                 return 1;
             }
-            set_palette(rgb.data());
+            for (std::size_t i = 0; i < text_screen.size(); ++i) {
+                text_screen[i] = static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+            }
+            image = render_text(options, 1);
+            break;
         }
-        mouse_x = options.pointer_x;
-        mouse_y = options.pointer_y;
-        mouse_pointer_level = options.pointer ? 0 : -1;
-        render_graphics_frame();
-        image.width = graphics_width;
-        image.height = graphics_height;
-        image.pixels.assign(graphics_frame.begin(), graphics_frame.end());
-        break;
-    }
-    case Options::Source::none:
-        return 2;
+        case Options::Source::graphics: {
+            set_video_mode(video_mode_graphics);
+            if (!read_exactly(options.input, video_memory.data(), graphics_width * graphics_height)) {
+                return 1;
+            }
+            if (!options.palette_file.empty()) {
+                std::vector<std::uint8_t> rgb(768);
+                if (!read_exactly(options.palette_file, rgb.data(), rgb.size())) {
+                    return 1;
+                }
+                set_palette(rgb.data());
+            }
+            mouse_x = options.pointer_x;
+            mouse_y = options.pointer_y;
+            mouse_pointer_level = options.pointer ? 0 : -1;
+            render_graphics_frame();
+            image.width = graphics_width;
+            image.height = graphics_height;
+            image.pixels.assign(graphics_frame.begin(), graphics_frame.end());
+            break;
+        }
+        case Options::Source::none: return 2;
     }
 
     const Image out = scaled(image, options.scale);

@@ -154,7 +154,8 @@ std::vector<std::int8_t> bell(double rate) {
     for (int i = 0; i < n; ++i) {
         const double t = i / rate;
         const double attack = std::min(1.0, t * 400);
-        const double v = std::sin(2 * pi * f * t) * std::exp(-t * 5) + 0.4 * std::sin(2 * pi * 2 * f * t) * std::exp(-t * 9) +
+        const double v = std::sin(2 * pi * f * t) * std::exp(-t * 5) +
+                         0.4 * std::sin(2 * pi * 2 * f * t) * std::exp(-t * 9) +
                          0.2 * std::sin(2 * pi * 3.01 * f * t) * std::exp(-t * 14);
         out.push_back(to_sample(80 * attack * v));
     }
@@ -228,10 +229,10 @@ Chord chord_of(std::string_view name) {
 }
 
 struct PatternPlan {
-    const char* chords;       // four bars
-    const char* melody[4];    // eight 8th notes a bar: a note, "-" held, "." silent
-    bool title;               // the calmer arrangement of the title menu
-    int jump_to;              // order position after the last row, or -1
+    const char* chords;     // four bars
+    const char* melody[4];  // eight 8th notes a bar: a note, "-" held, "." silent
+    bool title;             // the calmer arrangement of the title menu
+    int jump_to;            // order position after the last row, or -1
 };
 
 // The fifth above a root, in the bass's octave range.
@@ -342,18 +343,18 @@ ModSong make_standin_song() {
         return PatternPlan{chords, {melody[0], melody[1], melody[2], melody[3]}, title, jump};
     };
     const PatternPlan plans[] = {
-        plan("C F G G", lead_in, false, -1),        // 0: the lead-in
-        plan("C Am F G", melody_a, false, -1),      // 1..5: the ride humppa
+        plan("C F G G", lead_in, false, -1),    // 0: the lead-in
+        plan("C Am F G", melody_a, false, -1),  // 1..5: the ride humppa
         plan("C F G C", melody_b, false, -1),
         plan("Am Dm G C", melody_c, false, -1),
         plan("F G Em Am", melody_d, false, -1),
         plan("F G C C", melody_e, false, -1),
-        plan("F G C C", melody_e, false, ride_music_order),   // 6: the rides' last, back to their first
-        plan("C Am F G", melody_a, true, -1),       // 7..10: the title tune
+        plan("F G C C", melody_e, false, ride_music_order),  // 6: the rides' last, back to their first
+        plan("C Am F G", melody_a, true, -1),                // 7..10: the title tune
         plan("C F G C", melody_b, true, -1),
         plan("Am Dm G C", melody_c, true, -1),
         plan("F G Em Am", melody_d, true, -1),
-        plan("F G C C", melody_e, true, title_music_order),   // 11: the title's last
+        plan("F G C C", melody_e, true, title_music_order),  // 11: the title's last
     };
     for (const PatternPlan& p : plans) song.patterns.push_back(build_pattern(p));
 

@@ -20,12 +20,11 @@ struct Region {
     int x0, y0, x1, y1, code;
 };
 constexpr Region town_regions[] = {
-    {510, 139, 596, 178, 12}, {48, 137, 154, 191, 19}, {12, 146, 68, 190, 19},
-    {414, 145, 456, 168, 16}, {260, 162, 324, 181, 22}, {164, 108, 250, 135, 10},
-    {4, 107, 38, 137, 18},    {36, 106, 64, 129, 18},  {506, 89, 604, 119, 9},
-    {406, 97, 470, 126, 15},  {270, 60, 384, 81, 17},  {298, 79, 366, 101, 17},
-    {154, 66, 226, 94, 24},   {26, 46, 108, 95, 14},   {506, 8, 622, 62, 21},
-    {320, 7, 418, 44, 23},    {194, 3, 270, 23, 20},   {12, 3, 96, 33, 13},
+    {510, 139, 596, 178, 12}, {48, 137, 154, 191, 19},  {12, 146, 68, 190, 19}, {414, 145, 456, 168, 16},
+    {260, 162, 324, 181, 22}, {164, 108, 250, 135, 10}, {4, 107, 38, 137, 18},  {36, 106, 64, 129, 18},
+    {506, 89, 604, 119, 9},   {406, 97, 470, 126, 15},  {270, 60, 384, 81, 17}, {298, 79, 366, 101, 17},
+    {154, 66, 226, 94, 24},   {26, 46, 108, 95, 14},    {506, 8, 622, 62, 21},  {320, 7, 418, 44, 23},
+    {194, 3, 270, 23, 20},    {12, 3, 96, 33, 13},
 };
 
 struct PlaceName {
@@ -33,9 +32,9 @@ struct PlaceName {
     const char* label;
 };
 constexpr PlaceName place_names[] = {
-    {9, "Koulu"},  {10, "Sauna"},   {12, "Museo"},    {13, "Tori"},  {14, "Posti"},
-    {15, "Sali"},  {16, "Kela"},    {17, "Asema"},    {18, "Satama"}, {19, "Sairaala"},
-    {20, "Pubi"},  {21, "Hotelli"}, {22, "Baari"},    {23, "Kirkko"}, {24, "Kahvila"},
+    {9, "Koulu"}, {10, "Sauna"},   {12, "Museo"}, {13, "Tori"},   {14, "Posti"},
+    {15, "Sali"}, {16, "Kela"},    {17, "Asema"}, {18, "Satama"}, {19, "Sairaala"},
+    {20, "Pubi"}, {21, "Hotelli"}, {22, "Baari"}, {23, "Kirkko"}, {24, "Kahvila"},
 };
 
 // Palette slots shared by the three pictures.
@@ -184,9 +183,8 @@ void disc(Canvas& c, int cx, int cy, int radius, std::uint8_t colour) {
 // UTF-8 to code page 437: the pictures' text is in the PC's own character set.
 std::string to_cp437(const char* utf8) {
     std::string out;
-    for_each_utf8_char(utf8, [&out](std::uint16_t, int code) {
-        out.push_back(static_cast<char>(code == cp437_none ? '?' : code));
-    });
+    for_each_utf8_char(
+        utf8, [&out](std::uint16_t, int code) { out.push_back(static_cast<char>(code == cp437_none ? '?' : code)); });
     return out;
 }
 
@@ -233,9 +231,7 @@ void draw_outlined_text(Canvas& c, int x, int y, const std::string& cp437, std::
 }
 
 // The pixels wholly inside a region: column c covers mouse x 2c and 2c + 1.
-PixelRect region_pixels(const Region& r) {
-    return {r.x0 / 2 + 1, r.y0 + 1, (r.x1 - 2) / 2, r.y1 - 1};
-}
+PixelRect region_pixels(const Region& r) { return {r.x0 / 2 + 1, r.y0 + 1, (r.x1 - 2) / 2, r.y1 - 1}; }
 
 bool in_any_region(int x, int y) {
     for (const Region& r : town_regions) {
@@ -248,10 +244,9 @@ bool in_any_region(int x, int y) {
 
 // Streets between the blocks, laid out by hand around the regions.
 constexpr PixelRect streets[] = {
-    {0, 36, 156, 43},   {139, 0, 154, 58},  {57, 48, 250, 56},   {58, 36, 72, 135},
-    {0, 101, 198, 105}, {194, 48, 201, 190}, {236, 0, 251, 170},  {58, 128, 81, 137},
-    {78, 136, 250, 143}, {78, 183, 219, 190}, {252, 65, 319, 86}, {304, 64, 315, 190},
-    {236, 124, 319, 134}, {256, 181, 319, 190},
+    {0, 36, 156, 43},    {139, 0, 154, 58},   {57, 48, 250, 56},    {58, 36, 72, 135},    {0, 101, 198, 105},
+    {194, 48, 201, 190}, {236, 0, 251, 170},  {58, 128, 81, 137},   {78, 136, 250, 143},  {78, 183, 219, 190},
+    {252, 65, 319, 86},  {304, 64, 315, 190}, {236, 124, 319, 134}, {256, 181, 319, 190},
 };
 
 void draw_streets(Canvas& c) {

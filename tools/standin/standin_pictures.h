@@ -30,7 +30,7 @@ struct StandinPlace {
 };
 
 // Colour indices that the game itself paints on the map, and ours.
-inline constexpr std::uint8_t money_colour = 12;   // the money bar
+inline constexpr std::uint8_t money_colour = 12;    // the money bar
 inline constexpr std::uint8_t covered_colour = 31;  // money taken away, lives lost
 // Every wall, roof, window and door of a destination uses one of these.
 inline constexpr std::uint8_t building_colour_first = 64;

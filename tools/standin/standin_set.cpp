@@ -44,8 +44,9 @@ std::string readme_text(const StandinResult& result) {
         "No HISCORE.QRD: the game shows its built-in table until the first entry.\r\n"
         "\r\n";
     if (result.tone_files > 0) {
-        text += "espeak-ng was not found when this set was made: the speech files hold\r\n"
-                "tones instead of speech. Install espeak-ng and make the set again.\r\n\r\n";
+        text +=
+            "espeak-ng was not found when this set was made: the speech files hold\r\n"
+            "tones instead of speech. Install espeak-ng and make the set again.\r\n\r\n";
     }
     text += "The spoken lines (Finnish):\r\n";
     for (const SpeechLine& line : speech_lines()) {

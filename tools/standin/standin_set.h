@@ -14,9 +14,9 @@ struct StandinOptions {
 };
 
 struct StandinResult {
-    bool ok = false;           // every file was written
-    int spoken_files = 0;      // speech files made by espeak-ng
-    int tone_files = 0;        // speech files made of tones instead
+    bool ok = false;       // every file was written
+    int spoken_files = 0;  // speech files made by espeak-ng
+    int tone_files = 0;    // speech files made of tones instead
 };
 
 // A DOS executable of our own, packed by our packer, whose unpacked image

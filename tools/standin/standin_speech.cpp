@@ -151,9 +151,9 @@ std::vector<std::int8_t> pcm_to_speech_sample(const PcmSound& pcm, double out_ra
     last = std::min(pcm.samples.size(), last + lead);
 
     // Windowed-sinc low-pass at 0.45 of the lower of the two rates.
-    const double ratio = pcm.rate / out_rate;  // input samples per output sample
+    const double ratio = pcm.rate / out_rate;                 // input samples per output sample
     const double cutoff = 0.45 * std::min(1.0, 1.0 / ratio);  // cycles per input sample
-    const double half = 8.0 / (2.0 * cutoff);  // input samples either side
+    const double half = 8.0 / (2.0 * cutoff);                 // input samples either side
     const std::size_t count = static_cast<std::size_t>((last - first) / ratio);
     std::vector<double> wave(count);
     double top = 1e-9;
