@@ -2,14 +2,14 @@
 #include "game/ride.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "dosdata/pictures.h"
 #include "game/game_flow.h"
 #include "game/high_scores.h"
 #include "game/random.h"
-#include "pc/frame_clock.h"
+#include "game/stage.h"
 #include "pc/input.h"
+#include "pc/platform.h"
 #include "pc/text_console.h"
 #include "pc/video.h"
 #include "sound/effects.h"
@@ -259,22 +259,6 @@ int region_code_at(int x, int y) {
         if (region.x0 < x && x < region.x1 && region.y0 < y && y < region.y1) code = region.code;
     }
     return code;
-}
-
-void wait_frames(int n) {
-    for (int i = 0; i < n; ++i) wait_frame();
-}
-
-void speak(const char* name, int period, int frames) {
-    play_sample_file(name, period);
-    if (sound_device != 255) wait_frames(frames);
-}
-
-void show_picture(const std::uint8_t* picture) {
-    set_video_mode(video_mode_graphics);
-    if (picture == nullptr) return;
-    set_palette(picture + rix_palette_offset);
-    std::memcpy(video_memory.data(), picture + rix_pixels_offset, rix_block_size - rix_pixels_offset);
 }
 
 void draw_lives() {

@@ -42,11 +42,6 @@ extern std::array<std::uint8_t, car_strip_width * car_strip_height> car_strip;
 int region_code_at(int x, int y);
 
 void play_game();
-void show_picture(const std::uint8_t* picture);
-void wait_frames(int n);
-// Start a speech sample, then wait its frames unless there is no sound card
-// (sound_device 255), as the DOS game skipped those waits.
-void speak(const char* name, int period, int frames);
 void draw_lives();
 void update_money_bar();
 

@@ -13,7 +13,7 @@
 #include "main/platform_start.h"
 #include "main/start_error.h"
 #include "main/usage.h"
-#include "pc/display.h"
+#include "pc/platform.h"
 
 using namespace molverik;
 

@@ -1,5 +1,5 @@
 // The one window of the program, its renderer and the 4:3 letterbox.
-#include "pc/display.h"
+#include "pc/platform.h"
 
 #include <cstdio>
 

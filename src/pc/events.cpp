@@ -1,10 +1,9 @@
 // The event pump: SDL input to the key ring and the mouse, and the window commands.
-#include "pc/events.h"
+#include "pc/platform.h"
 
 #include <array>
 #include <cstdlib>
 
-#include "pc/display.h"
 #include "pc/key_ring.h"
 #include "pc/letterbox.h"
 #include "pc/pacing.h"

@@ -1,8 +1,6 @@
 // The clock the whole game runs on: present a frame, wait frames or milliseconds.
-#include "pc/frame_clock.h"
+#include "pc/platform.h"
 
-#include "pc/display.h"
-#include "pc/events.h"
 #include "pc/pacing.h"
 #include "pc/sdl_display.h"
 

@@ -3,10 +3,9 @@
 
 #include <algorithm>
 
-#include "pc/events.h"
-#include "pc/frame_clock.h"
 #include "pc/key_ring.h"
 #include "pc/pacing.h"
+#include "pc/platform.h"
 #include "pc/text_console.h"
 
 namespace molverik {

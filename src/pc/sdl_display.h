@@ -1,4 +1,4 @@
-// The SDL objects of the window, shared only by the window, event and clock files.
+// The SDL objects of the window, shared only by the SDL platform's window, event and clock files.
 #pragma once
 
 #include <SDL.h>
@@ -24,5 +24,9 @@ void show_first_window(SDL_Window* window);
 
 // Draw a source texture into the letterbox rectangle of the renderer's output.
 void copy_letterboxed(SDL_Texture* source, int src_w, int src_h);
+
+// The emulated screen as it is now, shown in the window: one frame of
+// present_frame (display.cpp; in a browser, src/web/display_web.cpp).
+void show_frame();
 
 }  // namespace molverik

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "pc/display.h"
+#include "pc/platform.h"
 #include "pc/render.h"
 #include "pc/sdl_display.h"
 #include "pc/video.h"

@@ -1,8 +1,8 @@
 // A small program on the emulated PC for the window test: the text screen, and a mode 19 screen on a key.
 #include <cstdint>
 
-#include "pc/display.h"
 #include "pc/input.h"
+#include "pc/platform.h"
 #include "pc/video.h"
 
 using namespace molverik;

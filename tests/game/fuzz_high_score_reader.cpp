@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/high_score_file.h"
 #include "game/high_scores.h"
 
 using namespace molverik;

@@ -23,6 +23,7 @@
 
 #include "files/data_files.h"
 #include "files/saved_files.h"
+#include "game/high_score_file.h"
 #include "game/high_scores.h"
 #include "game/random.h"
 #include "support/scripted_platform.h"

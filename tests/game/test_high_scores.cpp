@@ -16,6 +16,7 @@
 #include "files/data_files.h"
 #include "files/saved_files.h"
 #include "game/game_fixture.h"
+#include "game/high_score_file.h"
 #include "game/high_scores.h"
 #include "game/random.h"
 #include "pc/key_ring.h"

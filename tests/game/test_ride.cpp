@@ -12,6 +12,7 @@
 #include "game/high_scores.h"
 #include "game/random.h"
 #include "game/ride.h"
+#include "game/stage.h"
 #include "pc/input.h"
 #include "pc/key_ring.h"
 #include "pc/pacing.h"

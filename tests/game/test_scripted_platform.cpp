@@ -1,11 +1,10 @@
 // The scripted platform keeps the real clock's rules: frames on a 70.086 Hz schedule, delay_ms, input at chosen frames.
 #include <gtest/gtest.h>
 
-#include "pc/events.h"
-#include "pc/frame_clock.h"
 #include "pc/input.h"
 #include "pc/key_ring.h"
 #include "pc/pacing.h"
+#include "pc/platform.h"
 #include "support/scripted_platform.h"
 
 namespace molverik::testing {

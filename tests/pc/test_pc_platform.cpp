@@ -9,12 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "pc/display.h"
-#include "pc/events.h"
-#include "pc/frame_clock.h"
 #include "pc/input.h"
 #include "pc/key_ring.h"
 #include "pc/pacing.h"
+#include "pc/platform.h"
 #include "pc/sdl_display.h"
 #include "pc/text_console.h"
 #include "pc/video.h"

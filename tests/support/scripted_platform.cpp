@@ -3,11 +3,9 @@
 
 #include <deque>
 
-#include "pc/display.h"
-#include "pc/events.h"
-#include "pc/frame_clock.h"
 #include "pc/key_ring.h"
 #include "pc/pacing.h"
+#include "pc/platform.h"
 #include "pc/video.h"
 #include "sound/audio_device.h"
 

@@ -14,9 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/display.h"
-#include "pc/frame_clock.h"
 #include "pc/pacing.h"
+#include "pc/platform.h"
 #include "pc/text_console.h"
 #include "pc/video.h"
 #include "tool_options.h"
