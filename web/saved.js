@@ -1,13 +1,12 @@
 // The files the game saves in the browser (its high-score tables): kept in IndexedDB, one save at a time across the site's tabs, and never lost without a word.
-'use strict';
 
-// molverikSaved({ failed }): the page's part. The program's folder of saved
+// savedFiles({ failed }): the page's part. The program's folder of saved
 // files is only a copy: each time the program takes the folder's lock (to
 // show a table or to save one) the page brings in what the store holds,
 // and each file the program writes is put into the store before the lock is
 // given back. failed(true) is called while a file of this visit is not in
 // the store, failed(false) once every one is.
-window.molverikSaved = function molverikSaved({ failed }) {
+export function savedFiles({ failed }) {
   const dbName = 'molverik-saved';
   const storeName = 'files';
   // A store that has said neither yes nor no in this time is taken as a no:
@@ -207,4 +206,4 @@ window.molverikSaved = function molverikSaved({ failed }) {
       }
     },
   };
-};
+}

@@ -1,9 +1,8 @@
 // molverik's page on phones and tablets: taps to the emulated PC, the phone's keyboard for lines, the screen kept on.
-'use strict';
 
-// window.molverikTouch(page): page gives the parts of page.js this needs:
+// startTouch(page): page gives the parts of page.js this needs:
 // { $, status, layoutView, toMouse(clientX, clientY) }.
-window.molverikTouch = function molverikTouch(page) {
+export function startTouch(page) {
   const { $, status } = page;
   const game = $('game');
   const field = $('keyboard-field');
@@ -171,4 +170,4 @@ window.molverikTouch = function molverikTouch(page) {
     },
     get layout() { return touch.layout; },
   };
-};
+}
