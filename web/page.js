@@ -1,6 +1,7 @@
 // molverik's page: the start screen, the game sets, and one run of the program at a time.
 import { savedFiles } from './saved.js';
 import { startTouch } from './touch.js';
+import { transact } from './transact.js';
 import { unzip, ZipError } from './unzip.js';
 
 // The device rate the game asks for: the PC timer clock over the whole
@@ -24,34 +25,16 @@ const status = {
 window.molverikPage = status;
 
 // --- The player's own files, kept in IndexedDB when they hold the game.
-const storeName = 'files';
-function openStore() {
-  return new Promise((resolve, reject) => {
-    const request = indexedDB.open('molverik-files', 1);
-    request.onupgradeneeded = () => request.result.createObjectStore(storeName);
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-  });
-}
-async function storeTransaction(mode, work) {
-  const db = await openStore();
-  try {
-    return await new Promise((resolve, reject) => {
-      const transaction = db.transaction(storeName, mode);
-      const result = work(transaction.objectStore(storeName));
-      transaction.oncomplete = () => resolve(result && result.result);
-      transaction.onerror = () => reject(transaction.error);
-    });
-  } finally {
-    db.close();
-  }
-}
-const rememberFiles = (files) => storeTransaction('readwrite', (store) => {
+const onFiles = (mode, work) => transact({
+  name: 'molverik-files', objects: 'files', mode, version: 1,
+  upgrade: (request) => request.result.createObjectStore('files'),
+}, work);
+const rememberFiles = (files) => onFiles('readwrite', (store) => {
   store.clear();
   store.put(files, 'set');
 });
-const rememberedFiles = () => storeTransaction('readonly', (store) => store.get('set'));
-const forgetFiles = () => storeTransaction('readwrite', (store) => store.clear());
+const rememberedFiles = async () => (await onFiles('readonly', (store) => store.get('set'))).result;
+const forgetFiles = () => onFiles('readwrite', (store) => store.clear());
 
 async function showRemembered() {
   let files = null;
