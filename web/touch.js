@@ -1,9 +1,10 @@
 // molverik's page on phones and tablets: taps to the emulated PC, the phone's keyboard for lines, the screen kept on.
+import { setTouchLayout, toMouse } from './layout.js';
+import { $, status } from './status.js';
 
-// startTouch(page): page gives the parts of page.js this needs:
-// { $, status, layoutView, toMouse(clientX, clientY) }.
-export function startTouch(page) {
-  const { $, status } = page;
+// startTouch(): the part of the page for fingers, from the start screen on;
+// the page tells it when a game starts and ends.
+export function startTouch() {
   const game = $('game');
   const field = $('keyboard-field');
   const hint = $('tap-hint');
@@ -28,9 +29,10 @@ export function startTouch(page) {
     if (touch.layout === on) return;
     touch.layout = on;
     document.body.classList.toggle('touch', on);
-    page.layoutView();
+    setTouchLayout(on);
   }
   document.body.classList.toggle('touch', touch.layout);
+  setTouchLayout(touch.layout);
   coarse.addEventListener('change', () => setLayout(coarse.matches));
   window.addEventListener('touchstart', () => setLayout(true), { capture: true, passive: true });
 
@@ -52,7 +54,7 @@ export function startTouch(page) {
     if (!module() || touch.finger !== null) return;
     const finger = event.changedTouches[0];
     touch.finger = finger.identifier;
-    const { x, y } = page.toMouse(finger.clientX, finger.clientY);
+    const { x, y } = toMouse(finger.clientX, finger.clientY);
     if (call('_molverik_tap_down', x, y) === 3) openKeyboard(false);
   }, { capture: true, passive: false });
   const fingerOf = (event) => [...event.changedTouches].find((t) => t.identifier === touch.finger);
@@ -62,7 +64,7 @@ export function startTouch(page) {
     event.stopPropagation();
     const finger = fingerOf(event);
     if (!finger || !module()) return;
-    const { x, y } = page.toMouse(finger.clientX, finger.clientY);
+    const { x, y } = toMouse(finger.clientX, finger.clientY);
     call('_molverik_tap_move', x, y);
   }, { capture: true, passive: false });
   for (const type of ['touchend', 'touchcancel']) {
@@ -168,6 +170,5 @@ export function startTouch(page) {
       if (document.activeElement === field) field.blur();
       if (touch.wakeLock) touch.wakeLock.release().catch(() => {});
     },
-    get layout() { return touch.layout; },
   };
 }
