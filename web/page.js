@@ -1,15 +1,11 @@
 // molverik's page: the start screen, the game sets, and one run of the program at a time.
 import { layoutView, newCanvas, showFrame, startFullscreen, startView } from './layout.js';
 import { savedFiles } from './saved.js';
+import { closeAudio, makeAudioContext, resumeOnInput, watchSound } from './sound.js';
 import { $, status } from './status.js';
 import { startTouch } from './touch.js';
 import { transact } from './transact.js';
 import { unzip, ZipError } from './unzip.js';
-
-// The device rate the game asks for: the PC timer clock over the whole
-// divisor of its default 22000 Hz, as the program's own audio start does.
-const timerClock = 1193182;
-const deviceRate = Math.floor(timerClock / Math.floor(timerClock / 22000));
 
 // The files of a set are looked up in any letter case by the program; the
 // page only needs to know which names belong to the game.
@@ -118,11 +114,6 @@ startView();
 const lockWaitMs = 3000;
 
 // --- One run of the program.
-// SDL may have closed the context already when the program ends.
-function closeAudio(audioContext) {
-  if (audioContext.state !== 'closed') audioContext.close().catch(() => {});
-}
-
 function showStart() {
   if (status.reloadAfterGame && status.reloadAfterGame()) {
     window.location.reload();
@@ -132,33 +123,6 @@ function showStart() {
   $('game').hidden = true;
   $('start').hidden = false;
   showRemembered();
-}
-
-// At the game's own rate, so that nothing resamples its sound; a browser
-// that cannot make that rate gets its own, and SDL converts.
-function makeAudioContext() {
-  try {
-    return new AudioContext({ sampleRate: deviceRate });
-  } catch (error) {
-    console.warn('molverik: no audio context at ' + deviceRate + ' Hz:', error);
-    return new AudioContext();
-  }
-}
-
-// A browser that gives the page no sound device keeps the audio context
-// suspended: the game plays on, and the page says that it is silent.
-function watchSound(audioContext) {
-  const note = $('sound-note');
-  note.hidden = true;
-  let waited = false;
-  const check = () => {
-    note.hidden = !waited || status.audioContext !== audioContext || audioContext.state !== 'suspended';
-  };
-  audioContext.addEventListener('statechange', check);
-  setTimeout(() => {
-    waited = true;
-    check();
-  }, 3000);
 }
 
 function startGame(set, files) {
@@ -305,6 +269,7 @@ $('forget-mine').addEventListener('click', async () => {
   showRemembered();
 });
 const touchPart = startTouch();
+resumeOnInput();
 startFullscreen();
 // The title menu's keys pick here too: 1, 2 and 3.
 document.addEventListener('keydown', (event) => {

@@ -36,13 +36,6 @@ export function startTouch() {
   coarse.addEventListener('change', () => setLayout(coarse.matches));
   window.addEventListener('touchstart', () => setLayout(true), { capture: true, passive: true });
 
-  // Browsers hold sound back after the tab was away, until a touch or key.
-  function resumeSound() {
-    const context = status.audioContext;
-    if (context && context.state !== 'running' && context.state !== 'closed') context.resume().catch(() => {});
-  }
-  for (const type of ['touchstart', 'keydown', 'mousedown']) window.addEventListener(type, resumeSound, true);
-
   // --- Taps: the first finger on the game's area, outside its buttons. The
   // events go no further (SDL would take them as a mouse), and none of the
   // browser's own gestures (scroll, zoom, a long press) follow.
