@@ -1,113 +1,17 @@
 // molverik's page: the start screen, the game sets, and one run of the program at a time.
+import { forgetFiles, MissingFiles, pickedGame, rememberedGame, showRemembered, standinFiles } from './files.js';
 import { layoutView, newCanvas, showFrame, startFullscreen, startView } from './layout.js';
+import { saveFailed, showMessage, startSaveNote } from './messages.js';
 import { savedFiles } from './saved.js';
 import { closeAudio, makeAudioContext, resumeOnInput, watchSound } from './sound.js';
 import { $, status } from './status.js';
 import { startTouch } from './touch.js';
-import { transact } from './transact.js';
-import { unzip, ZipError } from './unzip.js';
+import { ZipError } from './unzip.js';
 
-// The files of a set are looked up in any letter case by the program; the
-// page only needs to know which names belong to the game.
-const gameFile = /\.(exe|qrd|puh)$/i;
-const neededFiles = ['MOLVERIK.EXE', 'ZOPPA_#1.EXE', 'ZOPPA_#2.EXE', 'SAVELMA.QRD'];
-
-// --- The player's own files, kept in IndexedDB when they hold the game.
-const onFiles = (mode, work) => transact({
-  name: 'molverik-files', objects: 'files', mode, version: 1,
-  upgrade: (request) => request.result.createObjectStore('files'),
-}, work);
-const rememberFiles = (files) => onFiles('readwrite', (store) => {
-  store.clear();
-  store.put(files, 'set');
-});
-const rememberedFiles = async () => (await onFiles('readonly', (store) => store.get('set'))).result;
-const forgetFiles = () => onFiles('readwrite', (store) => store.clear());
-
-async function showRemembered() {
-  let files = null;
-  try {
-    files = await rememberedFiles();
-  } catch (error) {
-    console.warn('molverik: no stored files:', error);
-  }
-  $('continue-mine').hidden = !files;
-  $('forget-mine').hidden = !files;
-}
-
-// --- The stand-in set, served beside the page.
-async function standinFiles() {
-  const list = await (await fetch('standin/files.json')).json();
-  return Promise.all(list.map(async (name) => {
-    const response = await fetch('standin/' + encodeURIComponent(name));
-    if (!response.ok) throw new Error('standin/' + name + ': ' + response.status);
-    return { name, bytes: new Uint8Array(await response.arrayBuffer()) };
-  }));
-}
-
-// Picked files: the game's own, by their names alone (a folder may hold
-// the game one level down), and those in any zip among them (phones have
-// no folder picker; old DOS games are kept as zips); the first of two
-// equal names wins.
-async function pickedFiles(fileList) {
-  const seen = new Set();
-  const files = [];
-  const add = (name, bytes) => {
-    const key = name.toUpperCase();
-    if (!gameFile.test(name) || seen.has(key)) return;
-    seen.add(key);
-    files.push({ name, bytes });
-  };
-  for (const file of fileList) {
-    if (/\.zip$/i.test(file.name)) {
-      for (const entry of await unzip(file, gameFile)) add(entry.name, entry.bytes);
-    } else if (gameFile.test(file.name)) {
-      add(file.name, new Uint8Array(await file.arrayBuffer()));
-    }
-  }
-  return files;
-}
-
-function missingFiles(files) {
-  const names = new Set(files.map((file) => file.name.toUpperCase()));
-  return neededFiles.filter((name) => !names.has(name));
-}
-
-// Files picked without the game: what is missing and what to pick, in the
-// page's own words (the program's message speaks of a desktop's folders).
-class MissingFiles extends Error {
-  constructor(missing) {
-    super('Pelin tiedostoja ei löytynyt. Valitse kansio tai tiedostot, joissa ovat DOS-pelin '
-      + 'tiedostot: ' + neededFiles.join(', ') + ' ja puheet 1.PUH–24.PUH.\n'
-      + 'The game\'s files were not found. Pick the folder or the files that hold the DOS game\'s '
-      + 'files: ' + neededFiles.join(', ') + ' and the speech files 1.PUH to 24.PUH.');
-    this.missing = missing;
-  }
-}
-
-// --- Messages on the start screen in place of the desktop's message box.
-function showMessage(text, missing) {
-  $('message-text').textContent = text;
-  $('message-missing').textContent = missing && missing.length
-    ? 'Puuttuu · Missing: ' + missing.join(', ') : '';
-  $('message').hidden = !text;
-}
-
-// --- The high-score tables, kept in IndexedDB. A table the browser would
-// not store stays in this visit's memory, and the page says so until a
-// later save or start stores it.
-// In the game, the word goes over the picture until the player's next key
-// or tap, which leaves the table.
-const saved = savedFiles({
-  failed: (failing) => {
-    $('save-note').hidden = !failing;
-    $('save-note-game').textContent = $('save-note').textContent;
-    $('save-note-game').hidden = !failing || $('game').hidden;
-  },
-});
-for (const type of ['keydown', 'pointerdown']) {
-  window.addEventListener(type, () => { $('save-note-game').hidden = true; }, true);
-}
+// The high-score tables, kept in IndexedDB (saved.js); the page says when
+// the browser would not store one.
+const saved = savedFiles({ failed: saveFailed });
+startSaveNote();
 startView();
 // A table refused before is offered again when a game starts, after
 // waiting for the lock as long as the program does.
@@ -240,30 +144,9 @@ async function start(set, getFiles) {
 // audio context back, SDL resumes it at the first click or key in the game.
 $('play-standin').addEventListener('click', () => start('standin', standinFiles));
 for (const id of ['folder-input', 'files-input']) {
-  $(id).addEventListener('change', (event) => start('mine', async () => {
-    let files;
-    try {
-      files = await pickedFiles(event.target.files);
-    } finally {
-      event.target.value = '';
-    }
-    const missing = missingFiles(files);
-    if (missing.length) throw new MissingFiles(missing);
-    try {
-      await rememberFiles(files);
-      // Kept files are the player's own: ask the browser not to evict them.
-      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
-    } catch (error) {
-      console.warn('molverik: files not remembered:', error);
-    }
-    return files;
-  }));
+  $(id).addEventListener('change', (event) => start('mine', () => pickedGame(event.target)));
 }
-$('continue-mine').addEventListener('click', () => start('mine', async () => {
-  const files = await rememberedFiles();
-  if (!files) throw new Error('Tallennettuja tiedostoja ei ole · No files are stored');
-  return files;
-}));
+$('continue-mine').addEventListener('click', () => start('mine', rememberedGame));
 $('forget-mine').addEventListener('click', async () => {
   await forgetFiles();
   showRemembered();
