@@ -2,6 +2,7 @@
 import { forgetFiles, MissingFiles, pickedGame, rememberedGame, showRemembered, standinFiles } from './files.js';
 import { layoutView, newCanvas, showFrame, startFullscreen, startView } from './layout.js';
 import { saveFailed, showMessage, startSaveNote } from './messages.js';
+import { keepOffline } from './offline.js';
 import { savedFiles } from './saved.js';
 import { closeAudio, makeAudioContext, resumeOnInput, watchSound } from './sound.js';
 import { $, status } from './status.js';
@@ -164,61 +165,6 @@ document.addEventListener('keydown', (event) => {
   }
 });
 
-// --- Offline: the service worker keeps the site. A version installed
-// during an earlier visit takes over at this start, before any game runs,
-// and the page loads again whole from it; one installed during this visit
-// is announced and waits for the next start.
-let reloadAfterGame = false;
-if ('serviceWorker' in navigator && window.isSecureContext) {
-  let reloading = false;
-  // The first worker of a first visit takes the page over too; only a
-  // change from one version to another asks for the page anew.
-  let controlled = Boolean(navigator.serviceWorker.controller);
-  navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (!controlled) {
-      controlled = true;
-      return;
-    }
-    if (reloading) return;
-    if (status.state === 'start') {
-      reloading = true;
-      window.location.reload();
-    } else {
-      reloadAfterGame = true;
-    }
-  });
-  navigator.serviceWorker.register('sw.js').then((registration) => {
-    // Versions installed during this visit wait for the next one and are
-    // announced; a version found waiting that this visit did not install
-    // was installed by an earlier one, and takes over now. The
-    // registration may learn of its waiting worker a moment after it is
-    // handed over, so it is looked at again.
-    const installedNow = new Set();
-    registration.addEventListener('updatefound', () => {
-      const worker = registration.installing;
-      if (!worker) return;
-      installedNow.add(worker);
-      worker.addEventListener('statechange', consider);
-    });
-    let asked = 0;
-    function consider() {
-      const waiting = registration.waiting;
-      if (!waiting || !navigator.serviceWorker.controller) return;
-      if (installedNow.has(waiting)) {
-        $('update-note').hidden = false;
-      } else if (status.state === 'start' && asked < 10) {
-        // Asked again while it waits: a worker woken only to take a
-        // message may be stopped before it acts on it.
-        asked += 1;
-        status.takeOverAsked = asked;
-        waiting.postMessage('take-over');
-        setTimeout(consider, 1000);
-      }
-    }
-    consider();
-    for (const ms of [300, 1500]) setTimeout(consider, ms);
-  }).catch((error) => console.warn('molverik: no offline play:', error.message));
-}
-status.reloadAfterGame = () => reloadAfterGame;
+keepOffline();
 
 showStart();
