@@ -12,11 +12,11 @@ import { ZipError } from './unzip.js';
 // The high-score tables, kept in IndexedDB (saved.js); the page says when
 // the browser would not store one.
 const saved = savedFiles({ failed: saveFailed });
-startSaveNote();
-startView();
 // A table refused before is offered again when a game starts, after
 // waiting for the lock as long as the program does.
 const lockWaitMs = 3000;
+// The part of the page for fingers (touch.js), from the start screen on.
+let touchPart = null;
 
 // --- One run of the program.
 function showStart() {
@@ -140,6 +140,9 @@ async function start(set, getFiles) {
   startGame(set, files);
 }
 
+// --- The page starts: its parts, then the start screen's buttons and keys.
+startSaveNote();
+startView();
 // The files are read before the game starts. The click that asked for them
 // lets the page play sound from then on; should the browser still hold the
 // audio context back, SDL resumes it at the first click or key in the game.
@@ -152,7 +155,7 @@ $('forget-mine').addEventListener('click', async () => {
   await forgetFiles();
   showRemembered();
 });
-const touchPart = startTouch();
+touchPart = startTouch();
 resumeOnInput();
 startFullscreen();
 // The title menu's keys pick here too: 1, 2 and 3.
