@@ -26,7 +26,13 @@ cmake --build build-web --target molverik-web >&2
 
 site=$root/build-web/site
 mkdir -p "$site"
-cp web/index.html web/style.css web/page.js web/saved.js web/touch.js web/unzip.js web/manifest.webmanifest build-web/src/web/molverik.js build-web/src/web/molverik.wasm "$site/"
+# Every module of the page (web/*.js) but the service worker, which
+# web-offline.sh writes with the list of the site's files.
+rm -f "$site"/*.js
+cp web/index.html web/style.css web/manifest.webmanifest build-web/src/web/molverik.js build-web/src/web/molverik.wasm "$site/"
+for module in web/*.js; do
+  [[ $module == web/sw.js ]] || cp "$module" "$site/"
+done
 # The start screen names the version, from the top CMakeLists.txt; before
 # the offline list below hashes the site.
 sed -i "s/@MOLVERIK_VERSION@/$(tools/version.sh)/g" "$site/index.html"

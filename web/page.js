@@ -1,541 +1,173 @@
 // molverik's page: the start screen, the game sets, and one run of the program at a time.
-'use strict';
+import { forgetFiles, MissingFiles, pickedGame, rememberedGame, showRemembered, standinFiles } from './files.js';
+import { layoutView, newCanvas, showFrame, startFullscreen, startView } from './layout.js';
+import { saveFailed, showMessage, startSaveNote } from './messages.js';
+import { keepOffline } from './offline.js';
+import { savedFiles } from './saved.js';
+import { closeAudio, makeAudioContext, resumeOnInput, watchSound } from './sound.js';
+import { $, status } from './status.js';
+import { startTouch } from './touch.js';
+import { ZipError } from './unzip.js';
 
-(function () {
-  // The device rate the game asks for: the PC timer clock over the whole
-  // divisor of its default 22000 Hz, as the program's own audio start does.
-  const timerClock = 1193182;
-  const deviceRate = Math.floor(timerClock / Math.floor(timerClock / 22000));
+// The high-score tables, kept in IndexedDB (saved.js); the page says when
+// the browser would not store one.
+const saved = savedFiles({ failed: saveFailed });
+// A table refused before is offered again when a game starts, after
+// waiting for the lock as long as the program does.
+const lockWaitMs = 3000;
+// The part of the page for fingers (touch.js), from the start screen on.
+let touchPart = null;
 
-  // The files of a set are looked up in any letter case by the program; the
-  // page only needs to know which names belong to the game.
-  const gameFile = /\.(exe|qrd|puh)$/i;
-  const neededFiles = ['MOLVERIK.EXE', 'ZOPPA_#1.EXE', 'ZOPPA_#2.EXE', 'SAVELMA.QRD'];
-
-  const $ = (id) => document.getElementById(id);
-  const status = {
-    state: 'start',        // 'start', 'loading', 'running'
-    runs: 0,               // games started since the page loaded
-    exitStatus: null,      // the program's exit status of the last run
-    module: null,
-    audioContext: null,
-  };
-  window.molverikPage = status;
-
-  // --- The player's own files, kept in IndexedDB when they hold the game.
-  const storeName = 'files';
-  function openStore() {
-    return new Promise((resolve, reject) => {
-      const request = indexedDB.open('molverik-files', 1);
-      request.onupgradeneeded = () => request.result.createObjectStore(storeName);
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
+// --- One run of the program.
+function showStart() {
+  if (status.reloadAfterGame && status.reloadAfterGame()) {
+    window.location.reload();
+    return;
   }
-  async function storeTransaction(mode, work) {
-    const db = await openStore();
-    try {
-      return await new Promise((resolve, reject) => {
-        const transaction = db.transaction(storeName, mode);
-        const result = work(transaction.objectStore(storeName));
-        transaction.oncomplete = () => resolve(result && result.result);
-        transaction.onerror = () => reject(transaction.error);
-      });
-    } finally {
-      db.close();
-    }
-  }
-  const rememberFiles = (files) => storeTransaction('readwrite', (store) => {
-    store.clear();
-    store.put(files, 'set');
-  });
-  const rememberedFiles = () => storeTransaction('readonly', (store) => store.get('set'));
-  const forgetFiles = () => storeTransaction('readwrite', (store) => store.clear());
+  status.state = 'start';
+  $('game').hidden = true;
+  $('start').hidden = false;
+  showRemembered();
+}
 
-  async function showRemembered() {
-    let files = null;
-    try {
-      files = await rememberedFiles();
-    } catch (error) {
-      console.warn('molverik: no stored files:', error);
-    }
-    $('continue-mine').hidden = !files;
-    $('forget-mine').hidden = !files;
-  }
+function startGame(set, files) {
+  status.runs += 1;
+  status.exitStatus = null;
+  showMessage('');
+  const audioContext = makeAudioContext();
+  status.audioContext = audioContext;
 
-  // --- The stand-in set, served beside the page.
-  async function standinFiles() {
-    const list = await (await fetch('standin/files.json')).json();
-    return Promise.all(list.map(async (name) => {
-      const response = await fetch('standin/' + encodeURIComponent(name));
-      if (!response.ok) throw new Error('standin/' + name + ': ' + response.status);
-      return { name, bytes: new Uint8Array(await response.arrayBuffer()) };
-    }));
-  }
+  const canvas = newCanvas();
+  $('start').hidden = true;
+  $('game').hidden = false;
+  layoutView();
+  canvas.focus();
+  watchSound(audioContext);
+  touchPart.started();
 
-  // Picked files: the game's own, by their names alone (a folder may hold
-  // the game one level down), and those in any zip among them (phones have
-  // no folder picker; old DOS games are kept as zips); the first of two
-  // equal names wins.
-  async function pickedFiles(fileList) {
-    const seen = new Set();
-    const files = [];
-    const add = (name, bytes) => {
-      const key = name.toUpperCase();
-      if (!gameFile.test(name) || seen.has(key)) return;
-      seen.add(key);
-      files.push({ name, bytes });
-    };
-    for (const file of fileList) {
-      if (/\.zip$/i.test(file.name)) {
-        for (const entry of await window.molverikUnzip(file, gameFile)) add(entry.name, entry.bytes);
-      } else if (gameFile.test(file.name)) {
-        add(file.name, new Uint8Array(await file.arrayBuffer()));
-      }
-    }
-    return files;
-  }
-
-  function missingFiles(files) {
-    const names = new Set(files.map((file) => file.name.toUpperCase()));
-    return neededFiles.filter((name) => !names.has(name));
-  }
-
-  // Files picked without the game: what is missing and what to pick, in the
-  // page's own words (the program's message speaks of a desktop's folders).
-  class MissingFiles extends Error {
-    constructor(missing) {
-      super('Pelin tiedostoja ei löytynyt. Valitse kansio tai tiedostot, joissa ovat DOS-pelin '
-        + 'tiedostot: ' + neededFiles.join(', ') + ' ja puheet 1.PUH–24.PUH.\n'
-        + 'The game\'s files were not found. Pick the folder or the files that hold the DOS game\'s '
-        + 'files: ' + neededFiles.join(', ') + ' and the speech files 1.PUH to 24.PUH.');
-      this.missing = missing;
-    }
-  }
-
-  // --- Messages on the start screen in place of the desktop's message box.
-  function showMessage(text, missing) {
-    $('message-text').textContent = text;
-    $('message-missing').textContent = missing && missing.length
-      ? 'Puuttuu · Missing: ' + missing.join(', ') : '';
-    $('message').hidden = !text;
-  }
-
-  // --- The high-score tables, kept in IndexedDB. A table the browser would
-  // not store stays in this visit's memory, and the page says so until a
-  // later save or start stores it.
-  // In the game, the word goes over the picture until the player's next key
-  // or tap, which leaves the table.
-  const saved = window.molverikSaved({
-    failed: (failing) => {
-      $('save-note').hidden = !failing;
-      $('save-note-game').textContent = $('save-note').textContent;
-      $('save-note-game').hidden = !failing || $('game').hidden;
-    },
-  });
-  for (const type of ['keydown', 'pointerdown']) {
-    window.addEventListener(type, () => { $('save-note-game').hidden = true; }, true);
-  }
-  // A table refused before is offered again when a game starts, after
-  // waiting for the lock as long as the program does.
-  const lockWaitMs = 3000;
-
-  // --- One run of the program.
-  // SDL may have closed the context already when the program ends.
-  function closeAudio(audioContext) {
-    if (audioContext.state !== 'closed') audioContext.close().catch(() => {});
-  }
-
-  function showStart() {
-    if (status.reloadAfterGame && status.reloadAfterGame()) {
-      window.location.reload();
-      return;
-    }
-    status.state = 'start';
-    $('game').hidden = true;
-    $('start').hidden = false;
-    showRemembered();
-  }
-
-  // At the game's own rate, so that nothing resamples its sound; a browser
-  // that cannot make that rate gets its own, and SDL converts.
-  function makeAudioContext() {
-    try {
-      return new AudioContext({ sampleRate: deviceRate });
-    } catch (error) {
-      console.warn('molverik: no audio context at ' + deviceRate + ' Hz:', error);
-      return new AudioContext();
-    }
-  }
-
-  // --- The picture: the frame the program shows, at its own size, is put
-  // into a small canvas; the canvas on the screen holds it enlarged by whole
-  // multiples without smoothing, and the browser shrinks that smoothly into
-  // the centred 4:3 box, as the desktop's two passes do. The box is laid out
-  // in device pixels, so that it is sharp at any pixel ratio and zoom.
-  const view = {
-    canvas: null,          // the canvas on the screen, SDL's too (its mouse)
-    frame: document.createElement('canvas'),
-    area: { w: 0, h: 0 },  // the game's area in device pixels
-    box: { x: 0, y: 0, w: 0, h: 0 },
-    shown: 0,              // frames put on the screen, for the tests
-  };
-  status.view = view;
-
-  // The largest centred 4:3 rectangle, in whole pixels, as the desktop's.
-  function letterbox(w, h) {
-    if (w * 3 > h * 4) {
-      const bw = Math.floor(h * 4 / 3);
-      return { x: Math.floor((w - bw) / 2), y: 0, w: bw, h };
-    }
-    const bh = Math.floor(w * 3 / 4);
-    return { x: 0, y: Math.floor((h - bh) / 2), w, h: bh };
-  }
-
-  // The part of the page for fingers (touch.js), from the start screen on.
-  let touchPart = null;
-
-  // CSS pixels beside the picture for the touch layout's buttons.
-  const buttonRoom = 60;
-
-  // A point of the page, in CSS pixels, as a position of the mouse driver
-  // (x 0..639, y 0..199) through the box the picture fills.
-  function toMouse(clientX, clientY) {
-    const rect = view.canvas.getBoundingClientRect();
-    const clamp = (value, top) => Math.min(top, Math.max(0, Math.floor(value)));
-    return {
-      x: clamp((clientX - rect.left) / rect.width * 640, 639),
-      y: clamp((clientY - rect.top) / rect.height * 200, 199),
-    };
-  }
-
-  // The smallest whole multiple of the frame that covers the box, each axis alone.
-  const multiple = (size, box) => size * Math.max(1, Math.ceil(box / size));
-
-  function drawView() {
-    const { canvas, frame, box } = view;
-    if (!canvas || !frame.width || box.w <= 0 || box.h <= 0) return;
-    const w = multiple(frame.width, box.w);
-    const h = multiple(frame.height, box.h);
-    if (canvas.width !== w || canvas.height !== h) {
-      canvas.width = w;
-      canvas.height = h;
-    }
-    const context = canvas.getContext('2d');
-    context.imageSmoothingEnabled = false;
-    context.drawImage(frame, 0, 0, w, h);
-    view.shown += 1;
-  }
-
-  function layoutView() {
-    const { canvas, area } = view;
-    if (!canvas) return;
-    const ratio = window.devicePixelRatio || 1;
-    view.box = letterbox(area.w, area.h);
-    if (touchPart && touchPart.layout) {
-      if (area.h > area.w) {
-        // Portrait: the picture at the top, the room below it for the hint
-        // and the buttons.
-        view.box.y = 0;
-      } else if (area.w - view.box.w < 2 * buttonRoom * ratio) {
-        // Landscape without bars wide enough: the buttons get their own.
-        const room = Math.round(buttonRoom * ratio);
-        view.box = letterbox(area.w - 2 * room, area.h);
-        view.box.x += room;
-      }
-    }
-    $('game').style.setProperty('--picture-bottom', (view.box.y + view.box.h) / ratio + 'px');
-    const { x, y, w, h } = view.box;
-    Object.assign(canvas.style, {
-      left: x / ratio + 'px', top: y / ratio + 'px', width: w / ratio + 'px', height: h / ratio + 'px',
-    });
-    drawView();
-  }
-
-  // The game's area follows the window, fullscreen or not, zoom and pixel
-  // ratio: its CSS size times the ratio. (The device-pixel sizes that some
-  // browsers report to a ResizeObserver are left alone: Chromium's emulated
-  // ratios do not reach them.)
-  function areaFromCss() {
-    const ratio = window.devicePixelRatio || 1;
-    const rect = $('area').getBoundingClientRect();
-    view.area = { w: Math.round(rect.width * ratio), h: Math.round(rect.height * ratio) };
-    layoutView();
-  }
-  new ResizeObserver(areaFromCss).observe($('area'));
-  (function watchRatio() {
-    const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-    query.addEventListener('change', () => {
-      areaFromCss();
-      watchRatio();
-    }, { once: true });
-  })();
-
-  function showFrame(pixels, width, height) {
-    const { frame } = view;
-    if (frame.width !== width || frame.height !== height) {
-      frame.width = width;
-      frame.height = height;
-    }
-    frame.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
-    drawView();
-  }
-
-  // --- Fullscreen: the game's area, never the canvas, so that the box is
-  // laid out again whether the browser grants it, refuses it or ends it.
-  const fullscreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
-  const canFullscreen = () => Boolean(document.fullscreenEnabled || document.webkitFullscreenEnabled);
-  function toggleFullscreen() {
-    const game = $('game');
-    try {
-      if (fullscreenElement()) {
-        const exit = document.exitFullscreen ? document.exitFullscreen() : document.webkitExitFullscreen();
-        if (exit) exit.catch(() => {});
-      } else if (game.requestFullscreen) {
-        // A phone held sideways stays so in fullscreen.
-        const landscape = screen.orientation && screen.orientation.type.startsWith('landscape');
-        game.requestFullscreen({ navigationUI: 'hide' }).then(() => {
-          if (landscape && screen.orientation.lock) return screen.orientation.lock('landscape').catch(() => {});
-          return undefined;
-        }).catch((error) => console.warn('molverik: no fullscreen:', error.message));
-      } else if (game.webkitRequestFullscreen) {
-        game.webkitRequestFullscreen();
-      }
-    } catch (error) {
-      console.warn('molverik: no fullscreen:', error.message);
-    }
-    if (view.canvas) view.canvas.focus();
-  }
-
-  // A browser that gives the page no sound device keeps the audio context
-  // suspended: the game plays on, and the page says that it is silent.
-  function watchSound(audioContext) {
-    const note = $('sound-note');
-    note.hidden = true;
-    let waited = false;
-    const check = () => {
-      note.hidden = !waited || status.audioContext !== audioContext || audioContext.state !== 'suspended';
-    };
-    audioContext.addEventListener('statechange', check);
-    setTimeout(() => {
-      waited = true;
-      check();
-    }, 3000);
-  }
-
-  function startGame(set, files) {
-    status.runs += 1;
-    status.exitStatus = null;
-    showMessage('');
-    const audioContext = makeAudioContext();
-    status.audioContext = audioContext;
-
-    const old = $('canvas');
-    if (old) old.remove();
-    const canvas = document.createElement('canvas');
-    canvas.id = 'canvas';
-    canvas.tabIndex = -1;
-    canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-    $('area').append(canvas);
-    view.canvas = canvas;
-    view.frame.width = 0;
-    $('start').hidden = true;
-    $('game').hidden = false;
-    layoutView();
-    canvas.focus();
-    watchSound(audioContext);
-    touchPart.started();
-
-    let startError = '';
-    const errors = [];
-    const saveDir = '/saved/' + set;
-    const moduleArgs = {
-      canvas,
-      arguments: ['/game'],
-      SDL2: { audioContext },
-      saveDir,
-      showFrame,
-      print: (line) => console.log(line),
-      printErr: (line) => { console.warn(line); errors.push(line); },
-      onStartError: (text) => { startError = text; },
-      preRun: [(module) => {
-        module.FS.mkdir('/game');
-        for (const file of files) module.FS.writeFile('/game/' + file.name, file.bytes);
-        // Each set keeps its high scores in a folder of its own, which the
-        // page keeps in IndexedDB (saved.js). Until this set's first save, its
-        // table is the one that came with it.
-        module.FS.mkdir('/saved');
-        module.FS.mkdir(saveDir);
-        const table = files.find((file) => /^hiscore\.qrd$/i.test(file.name));
-        if (table) module.FS.writeFile(saveDir + '/' + table.name, table.bytes);
-        module.addRunDependency('saved files');
-        saved.started(saveDir + '/', lockWaitMs).finally(() => module.removeRunDependency('saved files'));
-      }],
-      onRuntimeInitialized: () => { status.state = 'running'; },
-      // The program's folder of saved files and the store (saved.js): its
-      // lock, the store's files brought in under it, and each file it writes.
-      lockSaved: (dir, exclusive, waitMs) => saved.lock(dir, exclusive, waitMs),
-      unlockSaved: (handle) => saved.unlock(handle),
-      bringSaved: (dir) => saved.bring(moduleArgs.FS, dir),
-      keepSaved: (path) => saved.keep(moduleArgs.FS, path),
-      onExit: (code) => {
-        touchPart.ended();
-        saved.unlockAll();
-        status.exitStatus = code;
-        closeAudio(audioContext);
-        if (code !== 0) showMessage(startError || errors.join('\n'));
-        showStart();
-      },
-      // A fault of the program itself: say so, and offer the start again.
-      onAbort: (what) => {
-        touchPart.ended();
-        saved.unlockAll();
-        closeAudio(audioContext);
-        showMessage(errors.concat(['molverik: ' + what]).join('\n'));
-        showStart();
-      },
-    };
-    status.module = moduleArgs;
-    createMolverik(moduleArgs).catch((error) => {
+  let startError = '';
+  const errors = [];
+  const saveDir = '/saved/' + set;
+  const moduleArgs = {
+    canvas,
+    arguments: ['/game'],
+    SDL2: { audioContext },
+    saveDir,
+    showFrame,
+    print: (line) => console.log(line),
+    printErr: (line) => { console.warn(line); errors.push(line); },
+    onStartError: (text) => { startError = text; },
+    preRun: [(module) => {
+      module.FS.mkdir('/game');
+      for (const file of files) module.FS.writeFile('/game/' + file.name, file.bytes);
+      // Each set keeps its high scores in a folder of its own, which the
+      // page keeps in IndexedDB (saved.js). Until this set's first save, its
+      // table is the one that came with it.
+      module.FS.mkdir('/saved');
+      module.FS.mkdir(saveDir);
+      const table = files.find((file) => /^hiscore\.qrd$/i.test(file.name));
+      if (table) module.FS.writeFile(saveDir + '/' + table.name, table.bytes);
+      module.addRunDependency('saved files');
+      saved.started(saveDir + '/', lockWaitMs).finally(() => module.removeRunDependency('saved files'));
+    }],
+    onRuntimeInitialized: () => { status.state = 'running'; },
+    // The program's folder of saved files and the store (saved.js): its
+    // lock, the store's files brought in under it, and each file it writes.
+    lockSaved: (dir, exclusive, waitMs) => saved.lock(dir, exclusive, waitMs),
+    unlockSaved: (handle) => saved.unlock(handle),
+    bringSaved: (dir) => saved.bring(moduleArgs.FS, dir),
+    keepSaved: (path) => saved.keep(moduleArgs.FS, path),
+    onExit: (code) => {
+      touchPart.ended();
+      saved.unlockAll();
+      status.exitStatus = code;
       closeAudio(audioContext);
-      showMessage(String(error));
+      if (code !== 0) showMessage(startError || errors.join('\n'));
       showStart();
-    });
-  }
-
-  // One start at a time: a second click while the files load does nothing.
-  async function start(set, getFiles) {
-    if (status.state !== 'start') return;
-    status.state = 'loading';
-    showMessage('');
-    let files;
-    try {
-      files = await getFiles();
-    } catch (error) {
-      showMessage(error instanceof MissingFiles || error.name === 'ZipError' ? error.message : String(error), error.missing);
-      status.state = 'start';
-      return;
-    }
-    startGame(set, files);
-  }
-
-  // The files are read before the game starts. The click that asked for them
-  // lets the page play sound from then on; should the browser still hold the
-  // audio context back, SDL resumes it at the first click or key in the game.
-  $('play-standin').addEventListener('click', () => start('standin', standinFiles));
-  for (const id of ['folder-input', 'files-input']) {
-    $(id).addEventListener('change', (event) => start('mine', async () => {
-      let files;
-      try {
-        files = await pickedFiles(event.target.files);
-      } finally {
-        event.target.value = '';
-      }
-      const missing = missingFiles(files);
-      if (missing.length) throw new MissingFiles(missing);
-      try {
-        await rememberFiles(files);
-        // Kept files are the player's own: ask the browser not to evict them.
-        if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
-      } catch (error) {
-        console.warn('molverik: files not remembered:', error);
-      }
-      return files;
-    }));
-  }
-  $('continue-mine').addEventListener('click', () => start('mine', async () => {
-    const files = await rememberedFiles();
-    if (!files) throw new Error('Tallennettuja tiedostoja ei ole · No files are stored');
-    return files;
-  }));
-  $('forget-mine').addEventListener('click', async () => {
-    await forgetFiles();
-    showRemembered();
+    },
+    // A fault of the program itself: say so, and offer the start again.
+    onAbort: (what) => {
+      touchPart.ended();
+      saved.unlockAll();
+      closeAudio(audioContext);
+      showMessage(errors.concat(['molverik: ' + what]).join('\n'));
+      showStart();
+    },
+  };
+  status.module = moduleArgs;
+  window.createMolverik(moduleArgs).catch((error) => {
+    closeAudio(audioContext);
+    showMessage(String(error));
+    showStart();
   });
-  $('fullscreen').hidden = !canFullscreen();
-  touchPart = window.molverikTouch({ $, status, layoutView, toMouse });
-  $('fullscreen').addEventListener('click', toggleFullscreen);
-  // F11 and Alt+Enter, taken before the program sees them: a browser grants
-  // fullscreen only within the key's own event.
-  window.addEventListener('keydown', (event) => {
-    if (status.state !== 'running') return;
-    if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {
-      event.preventDefault();
-      event.stopPropagation();
-      if (!event.repeat && canFullscreen()) toggleFullscreen();
-    }
-  }, true);
-  // Out of sight, nothing is drawn; the game and its music go on.
-  document.addEventListener('visibilitychange', () => {
-    const module = status.module;
-    if (module && module._molverik_page_hidden) module._molverik_page_hidden(document.hidden ? 1 : 0);
-  });
-  // The title menu's keys pick here too: 1, 2 and 3.
-  document.addEventListener('keydown', (event) => {
-    if (status.state !== 'start' || event.altKey || event.ctrlKey || event.metaKey) return;
-    const target = { 1: 'play-standin', 2: 'folder-input', 3: 'continue-mine' }[event.key];
-    if (target && !$(target).closest('[hidden]')) {
-      event.preventDefault();
-      $(target).click();
-    }
-  });
+}
 
-  // --- Offline: the service worker keeps the site. A version installed
-  // during an earlier visit takes over at this start, before any game runs,
-  // and the page loads again whole from it; one installed during this visit
-  // is announced and waits for the next start.
-  let reloadAfterGame = false;
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    let reloading = false;
-    // The first worker of a first visit takes the page over too; only a
-    // change from one version to another asks for the page anew.
-    let controlled = Boolean(navigator.serviceWorker.controller);
-    navigator.serviceWorker.addEventListener('controllerchange', () => {
-      if (!controlled) {
-        controlled = true;
-        return;
-      }
-      if (reloading) return;
-      if (status.state === 'start') {
-        reloading = true;
-        window.location.reload();
-      } else {
-        reloadAfterGame = true;
-      }
-    });
-    navigator.serviceWorker.register('sw.js').then((registration) => {
-      // Versions installed during this visit wait for the next one and are
-      // announced; a version found waiting that this visit did not install
-      // was installed by an earlier one, and takes over now. The
-      // registration may learn of its waiting worker a moment after it is
-      // handed over, so it is looked at again.
-      const installedNow = new Set();
-      registration.addEventListener('updatefound', () => {
-        const worker = registration.installing;
-        if (!worker) return;
-        installedNow.add(worker);
-        worker.addEventListener('statechange', consider);
-      });
-      let asked = 0;
-      function consider() {
-        const waiting = registration.waiting;
-        if (!waiting || !navigator.serviceWorker.controller) return;
-        if (installedNow.has(waiting)) {
-          $('update-note').hidden = false;
-        } else if (status.state === 'start' && asked < 10) {
-          // Asked again while it waits: a worker woken only to take a
-          // message may be stopped before it acts on it.
-          asked += 1;
-          status.takeOverAsked = asked;
-          waiting.postMessage('take-over');
-          setTimeout(consider, 1000);
-        }
-      }
-      consider();
-      for (const ms of [300, 1500]) setTimeout(consider, ms);
-    }).catch((error) => console.warn('molverik: no offline play:', error.message));
+// The program, molverik.js, is a classic script loaded beside this page,
+// before or after it: a start that comes first waits for it. The window's
+// load waits for every script of the page, so a program still missing then
+// could not be had.
+class MissingProgram extends Error {
+  constructor() {
+    super('Ohjelmaa ei voitu ladata · The program could not be loaded');
   }
-  status.reloadAfterGame = () => reloadAfterGame;
+}
+const programLoaded = () => new Promise((resolve, reject) => {
+  const look = () => (typeof window.createMolverik === 'function' ? resolve() : reject(new MissingProgram()));
+  if (typeof window.createMolverik === 'function' || document.readyState === 'complete') {
+    look();
+  } else {
+    window.addEventListener('load', look, { once: true });
+  }
+});
 
-  showStart();
-})();
+// Failures the page says in its own words; any other is shown as it is.
+const ownWords = (error) => error instanceof MissingFiles || error instanceof ZipError || error instanceof MissingProgram;
+
+// One start at a time: a second click while the files load does nothing.
+async function start(set, getFiles) {
+  if (status.state !== 'start') return;
+  status.state = 'loading';
+  showMessage('');
+  let files;
+  try {
+    files = await getFiles();
+    await programLoaded();
+  } catch (error) {
+    showMessage(ownWords(error) ? error.message : String(error), error.missing);
+    status.state = 'start';
+    return;
+  }
+  startGame(set, files);
+}
+
+// --- The page starts: its parts, then the start screen's buttons and keys.
+startSaveNote();
+startView();
+// The files are read before the game starts. The click that asked for them
+// lets the page play sound from then on; should the browser still hold the
+// audio context back, SDL resumes it at the first click or key in the game.
+$('play-standin').addEventListener('click', () => start('standin', standinFiles));
+for (const id of ['folder-input', 'files-input']) {
+  $(id).addEventListener('change', (event) => start('mine', () => pickedGame(event.target)));
+}
+$('continue-mine').addEventListener('click', () => start('mine', rememberedGame));
+$('forget-mine').addEventListener('click', async () => {
+  await forgetFiles();
+  showRemembered();
+});
+touchPart = startTouch();
+resumeOnInput();
+startFullscreen();
+// The title menu's keys pick here too: 1, 2 and 3.
+document.addEventListener('keydown', (event) => {
+  if (status.state !== 'start' || event.altKey || event.ctrlKey || event.metaKey) return;
+  const target = { 1: 'play-standin', 2: 'folder-input', 3: 'continue-mine' }[event.key];
+  if (target && !$(target).closest('[hidden]')) {
+    event.preventDefault();
+    $(target).click();
+  }
+});
+
+keepOffline();
+
+showStart();

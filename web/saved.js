@@ -1,19 +1,15 @@
 // The files the game saves in the browser (its high-score tables): kept in IndexedDB, one save at a time across the site's tabs, and never lost without a word.
-'use strict';
+import { transact } from './transact.js';
 
-// molverikSaved({ failed }): the page's part. The program's folder of saved
+// savedFiles({ failed }): the page's part. The program's folder of saved
 // files is only a copy: each time the program takes the folder's lock (to
 // show a table or to save one) the page brings in what the store holds,
 // and each file the program writes is put into the store before the lock is
 // given back. failed(true) is called while a file of this visit is not in
 // the store, failed(false) once every one is.
-window.molverikSaved = function molverikSaved({ failed }) {
+export function savedFiles({ failed }) {
   const dbName = 'molverik-saved';
   const storeName = 'files';
-  // A store that has said neither yes nor no in this time is taken as a no:
-  // the game waits for the answer.
-  const answerMs = 5000;
-
   // Files the store refused in this visit, by path: the program's folder
   // keeps them, each game of this visit starts with them, and they are
   // offered to the store again at every save and every start.
@@ -25,58 +21,6 @@ window.molverikSaved = function molverikSaved({ failed }) {
   // The program looks names up with only A-Z folded, as on DOS.
   const fold = (name) => name.replace(/[a-z]/g, (c) => c.toUpperCase());
   const inFolder = (path, dir) => path.startsWith(dir) && !path.slice(dir.length).includes('/');
-
-  // One transaction on the object store `objects` of the database `name`,
-  // settled by its own end: "complete", or "abort" (a full store aborts the
-  // transaction) or "error", or no answer in time. With a version, upgrade
-  // makes the database; without, it may refuse to make one.
-  function transact({ name, objects, mode, version, upgrade }, work) {
-    return new Promise((resolve, reject) => {
-      let settled = false;
-      let transaction = null;
-      let db = null;
-      const end = (error, result) => {
-        if (db) db.close();
-        if (settled) return;
-        settled = true;
-        clearTimeout(timer);
-        if (error) reject(error); else resolve(result);
-      };
-      const timer = setTimeout(() => {
-        try {
-          if (transaction) transaction.abort();
-        } catch {
-          // Ended already, without a word yet.
-        }
-        end(new Error(`${name}: no answer in ${answerMs} ms`));
-      }, answerMs);
-      try {
-        const request = version ? indexedDB.open(name, version) : indexedDB.open(name);
-        request.onupgradeneeded = () => upgrade(request);
-        request.onerror = () => end(request.error || new Error(`${name}: not opened`));
-        request.onsuccess = () => {
-          db = request.result;
-          if (settled) {
-            db.close();
-            return;
-          }
-          try {
-            transaction = db.transaction(objects, mode, { durability: 'strict' });
-            const result = work(transaction.objectStore(objects));
-            transaction.oncomplete = () => end(null, result);
-            transaction.onabort = () => end(transaction.error || new Error(`${name}: the write was undone`));
-            transaction.onerror = () => end(transaction.error || new Error(`${name}: the write failed`));
-          } catch (error) {
-            // A database without that store.
-            end(error);
-          }
-        };
-      } catch (error) {
-        // No IndexedDB here at all.
-        end(error);
-      }
-    });
-  }
 
   const onStore = (mode, work) => transact({
     name: dbName, objects: storeName, mode, version: 1,
@@ -207,4 +151,4 @@ window.molverikSaved = function molverikSaved({ failed }) {
       }
     },
   };
-};
+}

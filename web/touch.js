@@ -1,10 +1,10 @@
 // molverik's page on phones and tablets: taps to the emulated PC, the phone's keyboard for lines, the screen kept on.
-'use strict';
+import { setTouchLayout, toMouse } from './layout.js';
+import { $, status } from './status.js';
 
-// window.molverikTouch(page): page gives the parts of page.js this needs:
-// { $, status, layoutView, toMouse(clientX, clientY) }.
-window.molverikTouch = function molverikTouch(page) {
-  const { $, status } = page;
+// startTouch(): the part of the page for fingers, from the start screen on;
+// the page tells it when a game starts and ends.
+export function startTouch() {
   const game = $('game');
   const field = $('keyboard-field');
   const hint = $('tap-hint');
@@ -29,18 +29,12 @@ window.molverikTouch = function molverikTouch(page) {
     if (touch.layout === on) return;
     touch.layout = on;
     document.body.classList.toggle('touch', on);
-    page.layoutView();
+    setTouchLayout(on);
   }
   document.body.classList.toggle('touch', touch.layout);
+  setTouchLayout(touch.layout);
   coarse.addEventListener('change', () => setLayout(coarse.matches));
   window.addEventListener('touchstart', () => setLayout(true), { capture: true, passive: true });
-
-  // Browsers hold sound back after the tab was away, until a touch or key.
-  function resumeSound() {
-    const context = status.audioContext;
-    if (context && context.state !== 'running' && context.state !== 'closed') context.resume().catch(() => {});
-  }
-  for (const type of ['touchstart', 'keydown', 'mousedown']) window.addEventListener(type, resumeSound, true);
 
   // --- Taps: the first finger on the game's area, outside its buttons. The
   // events go no further (SDL would take them as a mouse), and none of the
@@ -53,7 +47,7 @@ window.molverikTouch = function molverikTouch(page) {
     if (!module() || touch.finger !== null) return;
     const finger = event.changedTouches[0];
     touch.finger = finger.identifier;
-    const { x, y } = page.toMouse(finger.clientX, finger.clientY);
+    const { x, y } = toMouse(finger.clientX, finger.clientY);
     if (call('_molverik_tap_down', x, y) === 3) openKeyboard(false);
   }, { capture: true, passive: false });
   const fingerOf = (event) => [...event.changedTouches].find((t) => t.identifier === touch.finger);
@@ -63,7 +57,7 @@ window.molverikTouch = function molverikTouch(page) {
     event.stopPropagation();
     const finger = fingerOf(event);
     if (!finger || !module()) return;
-    const { x, y } = page.toMouse(finger.clientX, finger.clientY);
+    const { x, y } = toMouse(finger.clientX, finger.clientY);
     call('_molverik_tap_move', x, y);
   }, { capture: true, passive: false });
   for (const type of ['touchend', 'touchcancel']) {
@@ -169,6 +163,5 @@ window.molverikTouch = function molverikTouch(page) {
       if (document.activeElement === field) field.blur();
       if (touch.wakeLock) touch.wakeLock.release().catch(() => {});
     },
-    get layout() { return touch.layout; },
   };
-};
+}
