@@ -7,11 +7,13 @@
 #include "pc/pacing.h"
 #include "pc/platform.h"
 #include "pc/text_console.h"
+#include "pc/video.h"
 
 namespace molverik {
 
 std::int32_t key_poll_frame = -1;
 std::int64_t mouse_ask_frame = -1;
+std::int64_t graphics_key_look_frame = -1;
 bool key_waiting = false;
 bool line_waiting = false;
 
@@ -43,6 +45,10 @@ void note_key_wait() {
     if (!mouse_asked_lately()) key_waiting = true;
 }
 
+void note_key_look() {
+    if (video_mode == video_mode_graphics && !mouse_asked_lately()) graphics_key_look_frame = frame_counter;
+}
+
 // Blank the cell left of the cursor and leave the cursor on it. After an echo
 // that wrapped to column 0 it blanks column 0 and the row above keeps its
 // character, as the DOS console does.
@@ -56,6 +62,7 @@ void erase_step() {
 
 int key_pressed() {
     pump_events();
+    note_key_look();
     if (!key_ring_empty()) {
         key_poll_frame = static_cast<std::int32_t>(frame_counter);
         return 1;
@@ -77,6 +84,7 @@ int key_pressed() {
 }
 
 int read_key() {
+    note_key_look();
     while (key_ring_empty()) {
         note_key_wait();
         present_frame();

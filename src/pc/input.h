@@ -18,6 +18,10 @@ extern std::int32_t key_poll_frame;  // frame_counter at the last key_pressed; -
 enum class InputWait { none, mouse, key, line };
 InputWait input_wait();
 extern std::int64_t mouse_ask_frame;  // frame_counter at the last mouse query; -1 before any
+// frame_counter at the last look for a key on a graphics screen, outside a
+// loop that asks for the mouse; -1 before any. A tap while the program waits
+// for nothing tells by it whether the screen has taken its key already.
+extern std::int64_t graphics_key_look_frame;
 extern bool key_waiting;
 extern bool line_waiting;
 

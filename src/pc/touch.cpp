@@ -36,6 +36,16 @@ int tap_key(int y) {
     return ' ';
 }
 
+// The graphics screens that end at any key, whose key a tap may give before
+// the program looks: the pointer hidden, and no look for a key since the
+// program last asked for the mouse (or since it started). So the intro, and
+// the ride scene until its first look; the map shows the pointer while its
+// voices play, and what follows the ride scene's look (the verdict, the map
+// before the pointer comes back) follows a look.
+bool screen_ends_at_a_key() {
+    return video_mode == video_mode_graphics && mouse_pointer_level < 0 && graphics_key_look_frame <= mouse_ask_frame;
+}
+
 }  // namespace
 
 int menu_key_of_row(int row) {
@@ -68,15 +78,16 @@ TapResult tap_down(int x, int y) {
         case InputWait::key:
             push_key(static_cast<std::uint8_t>(video_mode == video_mode_graphics ? ' ' : tap_key(y)));
             return TapResult::key;
-        case InputWait::none: break;
+        case InputWait::none:
+            // Kept as a key would be, one at a time: taps made while the
+            // car runs on must not spill over into the pages after it.
+            if (screen_ends_at_a_key() && key_ring_empty()) {
+                push_key(' ');
+                return TapResult::key;
+            }
+            break;
     }
     return TapResult::nothing;
-}
-
-void tap_move(int x, int y) {
-    if (!tap_holds_button) return;
-    mouse_x = std::clamp(x, 0, 639);
-    mouse_y = std::clamp(y, 0, 199);
 }
 
 void tap_up() {
@@ -96,7 +107,10 @@ TapHint tap_hint() {
                 }
             }
             return TapHint::key;
-        case InputWait::none: break;
+        case InputWait::none:
+            if (video_mode != video_mode_graphics) return TapHint::wait;
+            if (!screen_ends_at_a_key()) return TapHint::listen;
+            return key_ring_empty() ? TapHint::key : TapHint::wait;
     }
     return TapHint::nothing;
 }

@@ -18,15 +18,25 @@ enum class TapResult { nothing, click, key, line };
 // or letter that begins the line, after blanks and a menu's frame, followed
 // by two blanks or ". "), the nearer neighbouring line's when the line
 // tapped has none, or a space.
+//
+// While it waits for nothing, a tap gives what a key pressed now would
+// give at the program's next look at the keys, where the key ring would
+// keep that key for it: a space on the graphics screens that end at any
+// key (the intro, the ride scene before its first look), one at a time.
+// Elsewhere the next look drops a space (the answer window takes only Esc)
+// or would take it for something the player did not mean (a text page
+// still being written), so the tap is lost and the hint says why.
 TapResult tap_down(int x, int y);
-void tap_move(int x, int y);  // the held button goes along
-void tap_up();                // the held button is released
+void tap_up();  // the held button is released
 
 // The menu key of a text screen row (0..24), or 0.
 int menu_key_of_row(int row);
 
-// What a tap does now, for a hint beside the picture.
-enum class TapHint { nothing, click, key, menu, line };
+// What a tap does now, for a hint beside the picture: nothing; a click;
+// a key to go on; a menu's key; a line to type; lost while the program
+// speaks or plays on a graphics screen (listen); lost while it is busy, or
+// kept already until its next look (wait).
+enum class TapHint { nothing, click, key, menu, line, listen, wait };
 TapHint tap_hint();
 
 }  // namespace molverik

@@ -61,11 +61,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::uint16_t* molverik_text_screen() { re
 // Taps and the phone's keyboard (the page's touch.js): a tap in the mouse
 // driver's space, what it did (0 nothing, 1 a click, 2 a key, 3 the program
 // reads a line), what a tap does now (0 nothing, 1 a click, 2 a key, 3 a
-// menu's key, 4 a line), and keys and text from the phone's keyboard.
+// menu's key, 4 a line, 5 lost to the voices, 6 lost or kept while the
+// program is busy), and keys and text from the phone's keyboard.
 extern "C" EMSCRIPTEN_KEEPALIVE int molverik_tap_down(int x, int y) {
     return static_cast<int>(molverik::tap_down(x, y));
 }
-extern "C" EMSCRIPTEN_KEEPALIVE void molverik_tap_move(int x, int y) { molverik::tap_move(x, y); }
 extern "C" EMSCRIPTEN_KEEPALIVE void molverik_tap_up() { molverik::tap_up(); }
 extern "C" EMSCRIPTEN_KEEPALIVE int molverik_tap_hint() { return static_cast<int>(molverik::tap_hint()); }
 extern "C" EMSCRIPTEN_KEEPALIVE void molverik_push_key(int code) {

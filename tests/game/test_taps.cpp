@@ -1,6 +1,7 @@
 // The whole game with taps alone, and taps that give nothing where the program waits for nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,6 +117,8 @@ TEST_F(Taps, PlayTheWholeGame) {
                     tap(320, 100);
                 }
                 break;
+            case TapHint::listen:
+            case TapHint::wait:
             case TapHint::nothing: break;
         }
     });
@@ -131,43 +134,96 @@ TEST_F(Taps, PlayTheWholeGame) {
         EXPECT_NE(result, TapResult::nothing) << "a tap was made only when one was waited for";
 }
 
-// Tapped in every frame, wherever the program waits for nothing: no key ever
-// comes of it, and the mouse button stays up, so a tap in the voices or in
-// the ride scene's first frames is lost rather than kept for later.
-TEST_F(Taps, GiveNothingWhereNothingIsWaitedFor) {
+// Tapped in every frame in which the program waits for nothing, as a player
+// who taps before the game looks. A key pressed then would wait in the ring
+// for the next look; a tap is kept only where that look takes any key (the
+// intro, the ride scene before its first look), one at a time, so both end
+// at their first look and never wait. Elsewhere (the voices and verdicts on
+// the map and after the ride scene's look, text pages being written) it
+// gives nothing, and the hint says why.
+TEST_F(Taps, WhileNothingIsWaitedForAreKeptOnlyWhereTheScreenEndsAtAnyKey) {
+    struct Frame {
+        char picture;  // 'I', 'M', 'R', or 0 on the text screen
+        InputWait wait;
+        TapHint hint;  // before the tap
+        bool kept;
+    };
+    std::vector<Frame> frames;
     every_frame_lift();
-    int keys_given = 0;
     int rides = 0;
+    bool answered = false;  // in this answer window
     every_frame([&] {
         if (lift_) return;
         const InputWait wait = input_wait();
+        if (wait != InputWait::mouse) answered = false;
+        Frame frame{picture_shown(), wait, tap_hint(), false};
         if (wait == InputWait::none) {
             const std::int32_t tail = key_tail;
-            EXPECT_EQ(tap_down(100 + rides, 50), TapResult::nothing);
-            EXPECT_EQ(key_tail, tail);
-            EXPECT_FALSE(mouse_left_down);
+            const TapResult result = tap_down(100 + rides, 50);
             tap_up();
-            return;
-        }
-        if (!key_ring_empty() || script_pending() != 0) return;
-        if (wait == InputWait::mouse) {
-            // Esc on the third answer window ends the game.
-            if (++rides == 3) {
-                type_key(27);
+            frame.kept = result == TapResult::key;
+            EXPECT_EQ(key_tail != tail, frame.kept);
+            EXPECT_TRUE(frame.kept || result == TapResult::nothing);
+            EXPECT_FALSE(mouse_left_down);
+        } else if (key_ring_empty() && script_pending() == 0 && !answered) {
+            if (wait == InputWait::mouse) {
+                // Esc in the fourth answer window ends the game.
+                answered = true;
+                if (++rides == 4) {
+                    type_key(27);
+                } else {
+                    tap(564, 35);
+                }
+            } else if (wait == InputWait::line) {
+                type_key(13);
             } else {
-                tap(564, 35);
+                tap(320, screen_shows("ALOITA PELI") ? row_y(rides < 4 ? 8 : 14) : 100);
             }
-        } else if (wait == InputWait::line) {
-            type_key(13);
-        } else {
-            ++keys_given;
-            tap(320, screen_shows("ALOITA PELI") ? row_y(rides < 3 ? 8 : 14) : 100);
         }
+        frames.push_back(frame);
     });
     run_game();
-    EXPECT_GE(rides, 3);
-    EXPECT_GT(keys_given, 3);
+    ASSERT_EQ(rides, 4);
     EXPECT_TRUE(screen_shows("Quombix on maailman paras!"));
+
+    // The frames of each showing of a picture, or of the text screen.
+    std::vector<std::vector<Frame>> runs;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (i == 0 || frames[i - 1].picture != frames[i].picture) runs.emplace_back();
+        runs.back().push_back(frames[i]);
+    }
+    int scenes = 0;
+    for (const std::vector<Frame>& run : runs) {
+        const char picture = run.front().picture;
+        int kept = 0;
+        for (const Frame& frame : run) kept += frame.kept ? 1 : 0;
+        if (picture == 'I' || picture == 'R') {
+            ++scenes;
+            EXPECT_EQ(kept, 1) << picture << " " << scenes;
+            const auto first_none =
+                std::find_if(run.begin(), run.end(), [](const Frame& f) { return f.wait == InputWait::none; });
+            ASSERT_NE(first_none, run.end());
+            EXPECT_TRUE(first_none->kept);
+            EXPECT_EQ(first_none->hint, TapHint::key);
+            bool looked = false;
+            for (auto it = first_none + 1; it != run.end(); ++it) {
+                EXPECT_NE(it->wait, InputWait::key) << picture << " " << scenes << " waits for a key";
+                // Kept until the look takes it; after that the scene speaks its verdict.
+                if (it->hint == TapHint::listen) looked = true;
+                EXPECT_EQ(it->hint, looked ? TapHint::listen : TapHint::wait);
+            }
+            EXPECT_EQ(looked, picture == 'R');
+        } else {
+            EXPECT_EQ(kept, 0) << (picture ? picture : 'T');
+            for (const Frame& frame : run) {
+                if (frame.wait == InputWait::none) {
+                    EXPECT_EQ(frame.hint, picture == 0 ? TapHint::wait : TapHint::listen);
+                }
+            }
+        }
+    }
+    // The intro and three ride scenes; the fourth answer window ended the game.
+    EXPECT_EQ(scenes, 4);
 }
 
 }  // namespace

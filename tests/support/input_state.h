@@ -17,6 +17,7 @@ inline void reset_keyboard_and_mouse() {
     mouse_press_frame = 0;
     mouse_pointer_level = -1;
     mouse_ask_frame = -1;
+    graphics_key_look_frame = -1;
     key_waiting = false;
     line_waiting = false;
 }
