@@ -4,12 +4,18 @@
 // when it differs from the one shown last; the page scales it to the box
 // on the screen. The canvas SDL is given is that box, so the mouse events
 // SDL maps through it land where they are drawn at any pixel ratio.
+//
+// The page may hold the emulated PC (out of sight, or while it asks the
+// player something): the next frame then waits, the sound device paused,
+// until the page lets it go on, and the frame clock starts a new schedule,
+// so that the time held is neither played nor caught up.
 #include <emscripten.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 
+#include "pc/pacing.h"
 #include "pc/platform.h"
 #include "pc/render.h"
 #include "pc/sdl_display.h"
@@ -33,6 +39,12 @@ int shown_width = 0;
 int shown_height = 0;
 // Set while the page is out of sight: no frame is made or shown then.
 bool page_hidden = false;
+// Set while the page holds the emulated PC, and from then until the
+// program has gone on: its sound paused.
+bool held = false;
+bool sound_held = false;
+// How often a held program looks whether it may go on.
+constexpr unsigned held_look_ms = 20;
 
 // Formatting off: the block is JavaScript, which the C++ formatter mangles.
 // clang-format off
@@ -57,6 +69,32 @@ bool take_frame(const std::uint32_t* frame, int width, int height) {
     shown_width = width;
     shown_height = height;
     return changed;
+}
+
+void show_now() {
+    bool changed = false;
+    if (video_mode == video_mode_graphics) {
+        render_graphics_frame();
+        changed = take_frame(graphics_frame.data(), graphics_width, graphics_height);
+    } else {
+        render_text_frame();
+        changed = take_frame(text_frame.data(), text_frame_width, text_frame_height);
+    }
+    if (changed) page_show_frame(shown_frame.data(), shown_width, shown_height);
+}
+
+// The program sleeps here, in the browser's event loop, while the page
+// holds it; the screen is shown again when the page comes back into sight.
+void wait_while_held() {
+    // A device opened since the hold began is paused here.
+    if (audio_device_id != 0) SDL_PauseAudioDevice(audio_device_id, 1);
+    while (held) {
+        if (!page_hidden) show_now();
+        emscripten_sleep(held_look_ms);
+    }
+    if (audio_device_id != 0) SDL_PauseAudioDevice(audio_device_id, 0);
+    sound_held = false;
+    frame_deadline = 0;
 }
 
 }  // namespace
@@ -89,19 +127,12 @@ void display_close() {
 }
 
 void show_frame() {
+    if (sound_held) wait_while_held();
     if (page_hidden) {
         shown_width = 0;
         return;
     }
-    bool changed = false;
-    if (video_mode == video_mode_graphics) {
-        render_graphics_frame();
-        changed = take_frame(graphics_frame.data(), graphics_width, graphics_height);
-    } else {
-        render_text_frame();
-        changed = take_frame(text_frame.data(), text_frame_width, text_frame_height);
-    }
-    if (changed) page_show_frame(shown_frame.data(), shown_width, shown_height);
+    show_now();
 }
 
 }  // namespace molverik
@@ -111,4 +142,24 @@ void show_frame() {
 extern "C" EMSCRIPTEN_KEEPALIVE void molverik_page_hidden(int hidden) {
     molverik::page_hidden = hidden != 0;
     molverik::shown_width = 0;
+}
+
+// The page holds the emulated PC (1) or lets it go on (0). The sound stops
+// at once, as the program may sleep a while before its next frame; the
+// program itself stops at that frame. molverik_held tells whether it is held.
+extern "C" EMSCRIPTEN_KEEPALIVE void molverik_hold(int hold) {
+    molverik::held = hold != 0;
+    if (!molverik::held) return;
+    molverik::sound_held = true;
+    if (molverik::audio_device_id != 0) SDL_PauseAudioDevice(molverik::audio_device_id, 1);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int molverik_held() { return molverik::held ? 1 : 0; }
+
+// Leaving the game from the page: a quit request, as closing the desktop's
+// window makes one, which ends the program at its next look at the events.
+extern "C" EMSCRIPTEN_KEEPALIVE void molverik_quit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    molverik::held = false;
 }
