@@ -32,13 +32,18 @@ export async function showRemembered() {
   $('forget-mine').hidden = !files;
 }
 
-// --- The stand-in set, served beside the page.
-export async function standinFiles() {
+// --- The stand-in set, served beside the page. progress(done, total)
+// follows the files read.
+export async function standinFiles(progress = () => {}) {
   const list = await (await fetch('standin/files.json')).json();
+  let done = 0;
+  progress(done, list.length);
   return Promise.all(list.map(async (name) => {
     const response = await fetch('standin/' + encodeURIComponent(name));
     if (!response.ok) throw new Error('standin/' + name + ': ' + response.status);
-    return { name, bytes: new Uint8Array(await response.arrayBuffer()) };
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    progress(++done, list.length);
+    return { name, bytes };
   }));
 }
 
@@ -46,7 +51,7 @@ export async function standinFiles() {
 // the game one level down), and those in any zip among them (phones have
 // no folder picker; old DOS games are kept as zips); the first of two
 // equal names wins.
-async function pickedFiles(fileList) {
+async function pickedFiles(fileList, progress) {
   const seen = new Set();
   const files = [];
   const add = (name, bytes) => {
@@ -55,7 +60,9 @@ async function pickedFiles(fileList) {
     seen.add(key);
     files.push({ name, bytes });
   };
-  for (const file of fileList) {
+  const list = [...fileList];
+  for (const [done, file] of list.entries()) {
+    progress(done, list.length);
     if (/\.zip$/i.test(file.name)) {
       for (const entry of await unzip(file, gameFile)) add(entry.name, entry.bytes);
     } else if (gameFile.test(file.name)) {
@@ -84,10 +91,10 @@ export class MissingFiles extends Error {
 
 // The game from the files picked in `input`, which is emptied for the next
 // pick; files that hold it are remembered for the next visit.
-export async function pickedGame(input) {
+export async function pickedGame(input, progress = () => {}) {
   let files;
   try {
-    files = await pickedFiles(input.files);
+    files = await pickedFiles(input.files, progress);
   } finally {
     input.value = '';
   }
@@ -107,4 +114,23 @@ export async function rememberedGame() {
   const files = await rememberedFiles();
   if (!files) throw new Error('Tallennettuja tiedostoja ei ole · No files are stored');
   return files;
+}
+
+// The spoken lines a set lacks, which the game then plays silently (it
+// starts without them, as the DOS game did): what each says, or '' for a
+// set with all 24.
+const lineRoles = {
+  1: 'alku · the intro', 3: 'alku · the intro',
+  2: 'tervehdys · a greeting', 5: 'tervehdys · a greeting', 6: 'tervehdys · a greeting',
+  7: 'myöhästyminen · too late', 8: 'oikein · right', 11: 'väärin · wrong',
+};
+export function silentLines(files) {
+  const names = new Set(files.map((file) => file.name.toUpperCase()));
+  const missing = [];
+  for (let n = 1; n <= 24; ++n) {
+    if (!names.has(n + '.PUH')) missing.push(`${n}.PUH (${lineRoles[n] || 'määränpää · a destination'})`);
+  }
+  if (!missing.length) return '';
+  return 'Näistä puheista puuttuu tiedosto, joten peli on niissä hiljaa · These spoken lines are missing, '
+    + 'so the game is silent there: ' + missing.join(', ');
 }

@@ -18,8 +18,9 @@ status.view = view;
 // The touch layout (touch.js) keeps room for its hint and buttons.
 let touchLayout = false;
 
-// CSS pixels beside the picture for the touch layout's buttons.
-const buttonRoom = 60;
+// CSS pixels beside the picture in the touch layout's landscape: the hint
+// on the left, the buttons on the right, the picture in the middle.
+const sideRoom = 130;
 
 // The largest centred 4:3 rectangle, in whole pixels, as the desktop's.
 function letterbox(w, h) {
@@ -70,14 +71,16 @@ export function layoutView() {
       // Portrait: the picture at the top, the room below it for the hint
       // and the buttons.
       view.box.y = 0;
-    } else if (area.w - view.box.w < 2 * buttonRoom * ratio) {
-      // Landscape without bars wide enough: the buttons get their own.
-      const room = Math.round(buttonRoom * ratio);
+    } else if (area.w - view.box.w < 2 * sideRoom * ratio) {
+      // Landscape without bars wide enough: the hint and the buttons get their own.
+      const room = Math.round(sideRoom * ratio);
       view.box = letterbox(area.w - 2 * room, area.h);
       view.box.x += room;
     }
   }
-  $('game').style.setProperty('--picture-bottom', (view.box.y + view.box.h) / ratio + 'px');
+  const gameStyle = $('game').style;
+  gameStyle.setProperty('--picture-bottom', (view.box.y + view.box.h) / ratio + 'px');
+  gameStyle.setProperty('--picture-left', view.box.x / ratio + 'px');
   const { x, y, w, h } = view.box;
   Object.assign(canvas.style, {
     left: x / ratio + 'px', top: y / ratio + 'px', width: w / ratio + 'px', height: h / ratio + 'px',
@@ -112,11 +115,6 @@ function watchRatio() {
 export function startView() {
   new ResizeObserver(areaFromCss).observe($('area'));
   watchRatio();
-  // Out of sight, nothing is drawn; the game and its music go on.
-  document.addEventListener('visibilitychange', () => {
-    const module = status.module;
-    if (module && module._molverik_page_hidden) module._molverik_page_hidden(document.hidden ? 1 : 0);
-  });
 }
 
 // A new canvas for a run of the program, the last run's gone, with no frame yet.

@@ -1,4 +1,4 @@
-// What the page says in its own words: the start screen's message in place of the desktop's message box, and the word on a score the browser would not store.
+// What the page says in its own words: the start screen's message in place of the desktop's message box, the word on a score the browser would not store, and on a set whose spoken lines are not all there.
 import { $ } from './status.js';
 
 export function showMessage(text, missing) {
@@ -18,8 +18,17 @@ export function saveFailed(failing) {
   $('save-note-game').hidden = !failing || $('game').hidden;
 }
 
+// Over the game from its start until the player's first key or tap.
+export function showFilesNote(text) {
+  $('files-note').textContent = text;
+  $('files-note').hidden = !text;
+}
+
 export function startSaveNote() {
   for (const type of ['keydown', 'pointerdown']) {
-    window.addEventListener(type, () => { $('save-note-game').hidden = true; }, true);
+    window.addEventListener(type, () => {
+      $('save-note-game').hidden = true;
+      $('files-note').hidden = true;
+    }, true);
   }
 }

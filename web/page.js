@@ -1,8 +1,11 @@
 // molverik's page: the start screen, the game sets, and one run of the program at a time.
-import { forgetFiles, MissingFiles, pickedGame, rememberedGame, showRemembered, standinFiles } from './files.js';
+import {
+  forgetFiles, MissingFiles, pickedGame, rememberedGame, showRemembered, silentLines, standinFiles,
+} from './files.js';
 import { layoutView, newCanvas, showFrame, startFullscreen, startView } from './layout.js';
-import { saveFailed, showMessage, startSaveNote } from './messages.js';
+import { saveFailed, showFilesNote, showMessage, startSaveNote } from './messages.js';
 import { keepOffline } from './offline.js';
+import { startPause } from './pause.js';
 import { savedFiles } from './saved.js';
 import { closeAudio, makeAudioContext, resumeOnInput, watchSound } from './sound.js';
 import { $, status } from './status.js';
@@ -15,8 +18,10 @@ const saved = savedFiles({ failed: saveFailed });
 // A table refused before is offered again when a game starts, after
 // waiting for the lock as long as the program does.
 const lockWaitMs = 3000;
-// The part of the page for fingers (touch.js), from the start screen on.
+// The parts of the page for fingers (touch.js) and for a player who steps
+// away (pause.js), from the start screen on.
 let touchPart = null;
+let pausePart = null;
 
 // --- One run of the program.
 function showStart() {
@@ -30,20 +35,35 @@ function showStart() {
   showRemembered();
 }
 
-function startGame(set, files) {
-  status.runs += 1;
-  status.exitStatus = null;
-  showMessage('');
-  const audioContext = makeAudioContext();
-  status.audioContext = audioContext;
-
+// The game's area from the click that starts a game: black, and a word of
+// what is loading, until the program's first frame.
+function showLoading() {
   const canvas = newCanvas();
   $('start').hidden = true;
   $('game').hidden = false;
   layoutView();
   canvas.focus();
+  return canvas;
+}
+
+function loadingFailed(error) {
+  status.state = 'start';
+  status.loading = null;
+  pausePart.ended();
+  $('game').hidden = true;
+  $('start').hidden = false;
+  showMessage(ownWords(error) ? error.message : String(error), error.missing);
+}
+
+function startGame(set, files, canvas) {
+  status.runs += 1;
+  status.exitStatus = null;
+  status.loading = { done: 0, total: 0 };
+  showMessage('');
+  showFilesNote(silentLines(files));
+  const audioContext = makeAudioContext();
+  status.audioContext = audioContext;
   watchSound(audioContext);
-  touchPart.started();
 
   let startError = '';
   const errors = [];
@@ -70,7 +90,11 @@ function startGame(set, files) {
       module.addRunDependency('saved files');
       saved.started(saveDir + '/', lockWaitMs).finally(() => module.removeRunDependency('saved files'));
     }],
-    onRuntimeInitialized: () => { status.state = 'running'; },
+    onRuntimeInitialized: () => {
+      status.state = 'running';
+      pausePart.running();
+      touchPart.started();
+    },
     // The program's folder of saved files and the store (saved.js): its
     // lock, the store's files brought in under it, and each file it writes.
     lockSaved: (dir, exclusive, waitMs) => saved.lock(dir, exclusive, waitMs),
@@ -79,6 +103,7 @@ function startGame(set, files) {
     keepSaved: (path) => saved.keep(moduleArgs.FS, path),
     onExit: (code) => {
       touchPart.ended();
+      pausePart.ended();
       saved.unlockAll();
       status.exitStatus = code;
       closeAudio(audioContext);
@@ -88,6 +113,7 @@ function startGame(set, files) {
     // A fault of the program itself: say so, and offer the start again.
     onAbort: (what) => {
       touchPart.ended();
+      pausePart.ended();
       saved.unlockAll();
       closeAudio(audioContext);
       showMessage(errors.concat(['molverik: ' + what]).join('\n'));
@@ -96,6 +122,7 @@ function startGame(set, files) {
   };
   status.module = moduleArgs;
   window.createMolverik(moduleArgs).catch((error) => {
+    pausePart.ended();
     closeAudio(audioContext);
     showMessage(String(error));
     showStart();
@@ -124,20 +151,24 @@ const programLoaded = () => new Promise((resolve, reject) => {
 const ownWords = (error) => error instanceof MissingFiles || error instanceof ZipError || error instanceof MissingProgram;
 
 // One start at a time: a second click while the files load does nothing.
+// getFiles(progress) reads the set, telling how far it has come.
 async function start(set, getFiles) {
   if (status.state !== 'start') return;
   status.state = 'loading';
+  status.loading = { done: 0, total: 0 };
+  pausePart.loading();
   showMessage('');
+  showFilesNote('');
+  const canvas = showLoading();
   let files;
   try {
-    files = await getFiles();
+    files = await getFiles((done, total) => { status.loading = { done, total }; });
     await programLoaded();
   } catch (error) {
-    showMessage(ownWords(error) ? error.message : String(error), error.missing);
-    status.state = 'start';
+    loadingFailed(error);
     return;
   }
-  startGame(set, files);
+  startGame(set, files, canvas);
 }
 
 // --- The page starts: its parts, then the start screen's buttons and keys.
@@ -148,14 +179,15 @@ startView();
 // audio context back, SDL resumes it at the first click or key in the game.
 $('play-standin').addEventListener('click', () => start('standin', standinFiles));
 for (const id of ['folder-input', 'files-input']) {
-  $(id).addEventListener('change', (event) => start('mine', () => pickedGame(event.target)));
+  $(id).addEventListener('change', (event) => start('mine', (progress) => pickedGame(event.target, progress)));
 }
 $('continue-mine').addEventListener('click', () => start('mine', rememberedGame));
 $('forget-mine').addEventListener('click', async () => {
   await forgetFiles();
   showRemembered();
 });
-touchPart = startTouch();
+pausePart = startPause();
+touchPart = startTouch({ goOn: pausePart.goOn });
 resumeOnInput();
 startFullscreen();
 // The title menu's keys pick here too: 1, 2 and 3.

@@ -44,5 +44,5 @@ function resumeSound() {
   if (context && context.state !== 'running' && context.state !== 'closed') context.resume().catch(() => {});
 }
 export function resumeOnInput() {
-  for (const type of ['touchstart', 'keydown', 'mousedown']) window.addEventListener(type, resumeSound, true);
+  for (const type of ['touchstart', 'touchend', 'keydown', 'mousedown']) window.addEventListener(type, resumeSound, true);
 }

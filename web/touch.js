@@ -1,30 +1,46 @@
-// molverik's page on phones and tablets: taps to the emulated PC, the phone's keyboard for lines, the screen kept on.
+// molverik's page on phones and tablets: taps to the emulated PC, what a tap does now, the phone's keyboard for lines, the screen kept on.
 import { setTouchLayout, toMouse } from './layout.js';
-import { $, status } from './status.js';
+import { $, callProgram as call, status } from './status.js';
 
-// startTouch(): the part of the page for fingers, from the start screen on;
-// the page tells it when a game starts and ends.
-export function startTouch() {
+// A tap is one finger, lifted within tapMs of touching and no more than
+// tapSlop CSS pixels from where it touched; a swipe, a long press or a
+// second finger chooses nothing.
+const tapSlop = 10;
+const tapMs = 500;
+
+// What a tap does now (molverik_tap_hint), and what the page itself is doing.
+const programHints = [
+  '',
+  'Napauta paikkaa kartalla · Tap the place on the map',
+  'Napauta jatkaaksesi · Tap to go on',
+  'Napauta valintaa · Tap a choice',
+  'Kirjoita ja paina Enter · Type, then press Enter',
+  'Kuuntele… · Listen…',
+  'Odota… · Wait…',
+];
+const lineHint = 4;
+const loadingHint = 'Ladataan… · Loading…';
+const heldHints = {
+  touch: 'Napauta jatkaaksesi · Tap to go on',
+  desktop: 'Napsauta tai paina näppäintä jatkaaksesi · Click or press a key to go on',
+};
+
+// startTouch({ goOn }): the part of the page for fingers, from the start
+// screen on; goOn() lets a held program go on (pause.js). The page tells it
+// when a game starts and ends.
+export function startTouch({ goOn }) {
   const game = $('game');
   const field = $('keyboard-field');
   const hint = $('tap-hint');
+  const panel = $('tap-panel');
+  const nameButton = $('name-button');
   const coarse = matchMedia('(pointer: coarse)');
-  const module = () => (status.state === 'running' ? status.module : null);
-  // A call into the program; one that has just ended answers nothing.
-  function call(name, ...args) {
-    const program = module();
-    if (!program || !program[name]) return 0;
-    try {
-      return program[name](...args);
-    } catch (error) {
-      return 0;
-    }
-  }
+  const running = () => status.state === 'running' && status.module;
 
   // The touch layout (a hint, the keyboard and Esc buttons, the picture at
   // the top in portrait) on a device whose pointer is a finger, or once the
   // page has been touched; a mouse and keyboard see the page as before.
-  const touch = { layout: coarse.matches, finger: null, keyboardAsked: false, wakeLock: null };
+  const touch = { layout: coarse.matches, gesture: null, keyboardAsked: false, wakeLock: null };
   function setLayout(on) {
     if (touch.layout === on) return;
     touch.layout = on;
@@ -36,39 +52,72 @@ export function startTouch() {
   coarse.addEventListener('change', () => setLayout(coarse.matches));
   window.addEventListener('touchstart', () => setLayout(true), { capture: true, passive: true });
 
-  // --- Taps: the first finger on the game's area, outside its buttons. The
-  // events go no further (SDL would take them as a mouse), and none of the
-  // browser's own gestures (scroll, zoom, a long press) follow.
+  // --- Fingers on the game's area, outside its buttons. The events go no
+  // further (SDL would take them as a mouse), and none of the browser's
+  // own gestures (scroll, zoom, a long press) follow. A gesture lasts from
+  // its first finger down to its last finger up; it is a tap when it
+  // stayed one short, still finger, and then it counts where it began.
   const onButton = (event) => Boolean(event.target.closest && event.target.closest('button, input'));
+  const own = (event) => {
+    if (onButton(event)) return false;
+    event.preventDefault();
+    event.stopPropagation();
+    return true;
+  };
   game.addEventListener('touchstart', (event) => {
-    if (onButton(event)) return;
-    event.preventDefault();
-    event.stopPropagation();
-    if (!module() || touch.finger !== null) return;
+    if (!own(event)) return;
+    if (touch.gesture) {
+      touch.gesture.tap = false;
+      return;
+    }
     const finger = event.changedTouches[0];
-    touch.finger = finger.identifier;
-    const { x, y } = toMouse(finger.clientX, finger.clientY);
-    if (call('_molverik_tap_down', x, y) === 3) openKeyboard(false);
+    touch.gesture = {
+      id: finger.identifier, x: finger.clientX, y: finger.clientY, time: event.timeStamp,
+      tap: event.touches.length === 1 && event.changedTouches.length === 1,
+    };
   }, { capture: true, passive: false });
-  const fingerOf = (event) => [...event.changedTouches].find((t) => t.identifier === touch.finger);
   game.addEventListener('touchmove', (event) => {
-    if (onButton(event)) return;
-    event.preventDefault();
-    event.stopPropagation();
-    const finger = fingerOf(event);
-    if (!finger || !module()) return;
-    const { x, y } = toMouse(finger.clientX, finger.clientY);
-    call('_molverik_tap_move', x, y);
+    if (!own(event) || !touch.gesture) return;
+    const { gesture } = touch;
+    for (const finger of event.changedTouches) {
+      if (Math.hypot(finger.clientX - gesture.x, finger.clientY - gesture.y) > tapSlop) gesture.tap = false;
+    }
   }, { capture: true, passive: false });
   for (const type of ['touchend', 'touchcancel']) {
     game.addEventListener(type, (event) => {
-      if (onButton(event)) return;
-      event.preventDefault();
-      event.stopPropagation();
-      if (!fingerOf(event)) return;
-      touch.finger = null;
-      call('_molverik_tap_up');
+      if (!own(event) || !touch.gesture) return;
+      const { gesture } = touch;
+      if (type === 'touchcancel' || event.timeStamp - gesture.time > tapMs) gesture.tap = false;
+      for (const finger of event.changedTouches) {
+        if (Math.hypot(finger.clientX - gesture.x, finger.clientY - gesture.y) > tapSlop) gesture.tap = false;
+      }
+      if (event.touches.length > 0) return;
+      touch.gesture = null;
+      if (gesture.tap) tapAt(gesture.x, gesture.y);
     }, { capture: true, passive: false });
+  }
+  // iOS Safari's own pinch events: no zoom over the game.
+  game.addEventListener('gesturestart', (event) => event.preventDefault());
+
+  // Within the tap's own event, so that a keyboard opened for a line opens
+  // on engines that open it only in a gesture.
+  function tapAt(clientX, clientY) {
+    if (status.held) {
+      goOn();
+      return;
+    }
+    if (!running()) return;
+    const { x, y } = toMouse(clientX, clientY);
+    const result = call('_molverik_tap_down', x, y);
+    call('_molverik_tap_up');
+    if (result === 3) {
+      openKeyboard(false);
+    } else if (result === 0) {
+      // Lost: the hint says why; it stirs so that the eye finds it.
+      panel.classList.remove('nudge');
+      void panel.offsetWidth;
+      panel.classList.add('nudge');
+    }
   }
 
   // --- The phone's keyboard: an off-screen text field. Phones send letters
@@ -80,7 +129,7 @@ export function startTouch() {
   function takeText() {
     const text = field.value;
     field.value = '';
-    const program = module();
+    const program = running();
     if (!text || !program) return;
     // Into the program's memory by hand: ccall would hold the runtime open
     // while the program sleeps.
@@ -108,8 +157,9 @@ export function startTouch() {
   field.addEventListener('compositionend', takeText);
   field.addEventListener('blur', () => { touch.keyboardAsked = false; });
 
-  // asked: opened by its button, so it stays until closed; otherwise it
-  // is the program's line, and closes with it.
+  // Only ever called within a tap or click: WebKit on iOS opens the keyboard
+  // for no other focus. asked: opened by its button, so it stays until
+  // closed; otherwise it is the program's line, and closes with it.
   function openKeyboard(asked) {
     touch.keyboardAsked = asked;
     field.focus({ preventScroll: true });
@@ -121,27 +171,44 @@ export function startTouch() {
       openKeyboard(true);
     }
   });
-  $('escape-button').addEventListener('click', () => pushKey(27));
+  nameButton.addEventListener('click', () => openKeyboard(false));
+  // The button gives up its focus at once: a touch screen would keep it
+  // highlighted, and keys belong to the game.
+  $('escape-button').addEventListener('click', (event) => {
+    pushKey(27);
+    event.currentTarget.blur();
+  });
 
-  // --- What a tap does now, under the picture; the keyboard opened while
-  // the program reads a line and closed when the line is done.
-  const hints = [
-    '',
-    'Napauta paikkaa kartalla · Tap the place on the map',
-    'Napauta jatkaaksesi · Tap to go on',
-    'Napauta valintaa · Tap a choice',
-    'Kirjoita ja paina Enter · Type, then press Enter',
-  ];
+  // --- What a tap does now, beside the picture, or what the page is doing;
+  // the keyboard closed when the program's line is done.
+  let shown = '';
   let shownHint = -1;
   (function watch() {
     requestAnimationFrame(watch);
     const now = call('_molverik_tap_hint');
     if (now !== shownHint) {
-      if (touch.layout && now === 4 && document.activeElement !== field) openKeyboard(false);
-      if (shownHint === 4 && !touch.keyboardAsked && document.activeElement === field) field.blur();
+      if (shownHint === lineHint && !touch.keyboardAsked && document.activeElement === field) field.blur();
       shownHint = now;
-      hint.textContent = hints[now] || '';
     }
+    const loading = status.state === 'loading' || (status.state === 'running' && !status.view.frame.width);
+    let text = programHints[now] || '';
+    let pageNote = true;
+    if (loading) {
+      const { done = 0, total = 0 } = status.loading || {};
+      text = total ? `${loadingHint} ${done}/${total}` : loadingHint;
+    } else if (status.asking) {
+      text = '';
+    } else if (status.held) {
+      text = touch.layout ? heldHints.touch : heldHints.desktop;
+    } else {
+      pageNote = false;
+    }
+    if (text !== shown) {
+      shown = text;
+      hint.textContent = text;
+    }
+    panel.classList.toggle('page-note', pageNote && Boolean(text));
+    nameButton.hidden = pageNote || now !== lineHint || document.activeElement === field;
   })();
 
   // --- The screen stays on while a game runs and the page is in sight.
@@ -159,7 +226,7 @@ export function startTouch() {
   return {
     started: keepScreenOn,
     ended() {
-      touch.finger = null;
+      touch.gesture = null;
       if (document.activeElement === field) field.blur();
       if (touch.wakeLock) touch.wakeLock.release().catch(() => {});
     },
