@@ -148,6 +148,26 @@ export class Game {
     return fail(`no game in ${games} entered the table`);
   }
 
+  // From now on, every call the page makes to focus the phone keyboard's
+  // field, by the type of the event it is made in ('none' outside any):
+  // WebKit on iOS opens the keyboard only for a focus made inside the event
+  // of a tap or click. focusCalls() returns them.
+  watchFocus() {
+    return this.driver.evaluate(() => {
+      window.focusCalls = [];
+      const field = document.getElementById('keyboard-field');
+      const focus = field.focus;
+      field.focus = function (...args) {
+        window.focusCalls.push(window.event ? window.event.type : 'none');
+        return focus.apply(this, args);
+      };
+    });
+  }
+
+  focusCalls() {
+    return this.driver.evaluate(() => window.focusCalls);
+  }
+
   // The text screen's rows as strings (one byte a character, code page 437).
   textRows() {
     return this.driver.evaluate(() => {

@@ -1,10 +1,11 @@
-// Figures of browser builds side by side in headless Chromium: site size, time to the first intro frame, frames and CPU in 10 s of the title menu at three window sizes, and the picture and a click at five pixel ratios.
-// Usage: [MEASURE=size,speed,ratio] node measure.mjs GAME_E2E_CHECK NAME=SITE_DIR...   (not a test: it prints what it measured)
-import { readFileSync, readdirSync, statSync } from 'node:fs';
+// Figures of browser builds side by side in headless Chromium: site size, time to the first intro frame, frames and CPU in 10 s of the title menu at three window sizes, the picture and a click at five pixel ratios, and on an emulated phone the time from a tap to the car stopping in the ride scene.
+// Usage: [MEASURE=size,speed,ratio,taps] [SHOTS=DIR] node measure.mjs GAME_E2E_CHECK NAME=SITE_DIR...
+// (not a test: it prints what it measured; SHOTS keeps the phone's screens with their hint, portrait and landscape)
+import { mkdirSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { Screen, fail, launch, pictureBox, pixelAt, poll, serveSite, sleep } from './browser.mjs';
-import { hotel } from './game.mjs';
+import { hotel, waits } from './game.mjs';
 
 const parts = (process.env.MEASURE || 'size,speed,ratio').split(',');
 const [checker, ...builds] = process.argv.slice(2);
@@ -174,6 +175,93 @@ async function pixelRatio(site, ratio) {
   }
 }
 
+// On a phone in portrait: rides whose scene is tapped 0.15 s in (twice) and
+// 1 s in, each timed from the tap to the car's last move, in frames of the
+// game's clock and in milliseconds. A tap the build does not take is made
+// again 1 s later, as a player taps again when nothing happens.
+async function rideTaps(site) {
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const served = await serveSite(site.dir);
+  const { driver, close } = await launch('chromium', served.url, { viewport: phone });
+  const { page } = driver;
+  const call = (name) => page.evaluate((n) => window.molverikPage.module[n](), name);
+  const wait = () => call('_molverik_input_wait');
+  const box = () => pictureBox(driver);
+  const tapAt = async (x, y) => {
+    await page.touchscreen.tap(x, y);
+    return page.evaluate(() => ({ frame: window.molverikPage.module._molverik_frames(), time: performance.now() }));
+  };
+  const tapMiddle = async () => {
+    const b = await box();
+    return tapAt(b.x + b.w / 2, b.y + b.h / 2);
+  };
+  const shot = async (name) => {
+    if (!process.env.SHOTS) return;
+    mkdirSync(process.env.SHOTS, { recursive: true });
+    await driver.screenshot(join(process.env.SHOTS, `${site.name}-${name}.png`));
+  };
+  const results = [];
+  try {
+    const play = await page.$eval('#play-standin', (node) => {
+      const rect = node.getBoundingClientRect();
+      return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2 };
+    });
+    await page.touchscreen.tap(play.x, play.y);
+    await poll(60, 'the program', () => page.evaluate(() => window.molverikPage.state === 'running'));
+    await poll(60, 'the intro to wait for a key', async () => (await wait()) === waits.key);
+    await tapMiddle();
+    await poll(20, 'the title menu', async () => (await wait()) === waits.key
+      && page.evaluate(() => window.molverikPage.view.frame.width === 720));
+    const b = await box();
+    await page.touchscreen.tap(b.x + b.w / 2, b.y + 7.6 * b.h / 25);
+    for (const [ride, tapAfter] of [[1, 10], [2, 10], [3, 70]]) {
+      if (ride === 1) {
+        await poll(20, 'the map', () => page.evaluate(() => window.molverikPage.view.frame.width === 320));
+        await sleep(1500);
+        await shot('portrait-voices');
+        await driver.setViewport({ ...phone, width: phone.height, height: phone.width });
+        await sleep(500);
+        await shot('landscape-voices');
+      }
+      await poll(30, 'the answer window', async () => (await wait()) === waits.mouse);
+      if (ride === 1) {
+        await shot('landscape-answer');
+        await driver.setViewport(phone);
+        await sleep(300);
+        await shot('portrait-answer');
+      }
+      const map = await box();
+      const click = await tapAt(map.x + (hotel.x + 0.5) * map.w / 320, map.y + (hotel.y + 0.5) * map.h / 200);
+      await page.evaluate(() => {
+        const { module } = window.molverikPage;
+        window.lastShown = null;
+        const show = module.molverikShow || module.showFrame;
+        module.molverikShow = show;
+        module.showFrame = (...args) => {
+          window.lastShown = { frame: module._molverik_frames(), time: performance.now() };
+          return show(...args);
+        };
+      });
+      await poll(5, 'the ride scene to run', async () => (await call('_molverik_frames')) >= click.frame + tapAfter);
+      const first = await tapMiddle();
+      let again = null;
+      // The car has stopped when no frame has changed for 20 of the game's frames.
+      const stop = await poll(10, 'the car to stop', async () => {
+        const now = await page.evaluate(() => ({ frame: window.molverikPage.module._molverik_frames(), time: performance.now(), shown: window.lastShown }));
+        if (!again && now.time - first.time > 1000 && now.shown.frame > first.frame + 5 && now.frame - now.shown.frame < 20) {
+          again = await tapMiddle();
+        }
+        return now.shown && now.frame - now.shown.frame >= 20 && now.shown;
+      });
+      results.push({ ride, into: first.frame - click.frame, frames: stop.frame - first.frame, ms: stop.time - first.time, again: again && again.time - first.time });
+    }
+  } finally {
+    await close();
+    await served.stop();
+  }
+  return results;
+}
+
 for (const site of parts.includes('size') ? sites : []) {
   const { plain, gzip } = siteSize(site.dir);
   console.log(`${site.name}: site ${(plain / 1024).toFixed(0)} KiB, gzip ${(gzip / 1024).toFixed(0)} KiB`);
@@ -189,5 +277,11 @@ for (const ratio of parts.includes('ratio') ? [1, 1.25, 1.5, 2, 3] : []) {
   for (const site of sites) {
     const { share, lands } = await pixelRatio(site, ratio);
     console.log(`${site.name} DPR ${ratio}: ${share.toFixed(3)} of the picture on screen, click ${lands ? 'lands' : 'does not land'}`);
+  }
+}
+for (const site of parts.includes('taps') ? sites : []) {
+  for (const { ride, into, frames: count, ms, again } of await rideTaps(site)) {
+    console.log(`${site.name} ride ${ride}: a tap ${into} frames into the ride scene, the car stopped ${count} frames ` +
+      `(${Math.round(ms)} ms) after it${again ? `, the first tap lost and tapped again ${Math.round(again)} ms after it` : ''}`);
   }
 }

@@ -1,4 +1,4 @@
-// The player's own files in Chromium: a folder without the game gets the program's message on the page; a stand-in set on disk, picked as a folder with its names in lower case, plays with its own high-score table, and is offered again after the game.
+// The player's own files in Chromium: a folder without the game gets the program's message on the page; a stand-in set on disk, picked as a folder with its names in lower case and two spoken lines missing, plays with its own high-score table, names the lines that stay silent, and is offered again after the game.
 // Usage: node pick_test.mjs SITE_DIR GAME_E2E_CHECK
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { Buffer } from 'node:buffer';
@@ -17,8 +17,10 @@ const mine = join(work, 'peli');
 const wrong = join(work, 'vaara');
 mkdirSync(mine);
 mkdirSync(wrong);
+// Without the late ride's line and a destination's: the game plays without them.
+const silent = ['7.PUH', '12.PUH'];
 for (const name of readdirSync(join(site, 'standin'))) {
-  if (name !== 'files.json') copyFileSync(join(site, 'standin', name), join(mine, name.toLowerCase()));
+  if (name !== 'files.json' && !silent.includes(name)) copyFileSync(join(site, 'standin', name), join(mine, name.toLowerCase()));
 }
 // The set's own table, whose names are rows of full blocks (code page 437
 // byte 219): in light blue they cover far more of the screen than any name
@@ -58,8 +60,22 @@ try {
     if (await page.$eval('#continue-mine', (node) => !node.hidden)) fail('files without the game were remembered');
     console.log('a folder without the game: the message on the page');
 
-    // The stand-in set as the player's own files.
+    // The stand-in set as the player's own files. Over the game the page
+    // names the two spoken lines that are missing, until the player's first
+    // click (which the intro ignores) or key.
+    const silentNote = async () => {
+      const note = await poll(30, 'the note on missing lines', () => page.$eval('#files-note', (node) => (node.hidden ? '' : node.textContent)));
+      for (const words of [...silent.map((name) => `${name} (`), 'peli on niissä hiljaa', 'the game is silent there', 'a destination']) {
+        if (!note.includes(words)) fail(`the note on missing lines "${note}" does not say "${words}"`);
+      }
+      if (/\b(1|8|11|24)\.PUH/.test(note)) fail(`the note "${note}" names a line that is there`);
+      await poll(30, 'the program to run', () => page.evaluate(() => window.molverikPage.state === 'running'));
+      await page.mouse.click(5, 5);
+      if (await page.$eval('#files-note', (node) => !node.hidden)) fail('the note on missing lines stays after a click');
+      return note;
+    };
     await pickFolder(mine);
+    console.log(`missing lines: "${await silentNote()}"`);
     await game.intro(join(mine, 'zoppa_#1.exe'));
     if (await page.$eval('#message', (node) => !node.hidden)) fail('the old message still shows');
     await game.key(' ');
@@ -79,8 +95,9 @@ try {
     await page.reload({ waitUntil: 'load' });
     await poll(10, 'the offer to continue after a reload', () => page.$eval('#continue-mine', (node) => !node.hidden));
     await page.click('#continue-mine');
+    await silentNote();
     await game.intro(join(mine, 'zoppa_#1.exe'));
-    console.log('continued with the remembered files');
+    console.log('continued with the remembered files, and the missing lines named again');
     await game.key(' ');
     await game.titleMenu();
     await game.key('q');

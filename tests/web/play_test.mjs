@@ -171,9 +171,32 @@ await withSite(site, checker, async ({ driver, screen }) => {
   }), Array.from(stored));
   await expectEnteredAfterReload('the table an earlier build kept');
 
+  // The phone's keyboard opens only for a focus made within a tap or click
+  // (WebKit on iOS opens it for no other): on the cheat page, which reads a
+  // line, the page in its touch layout offers the button that opens it, and
+  // the field is focused inside the button's own click. What is typed there
+  // reaches the program.
+  await game.key('9');
+  await game.ready('line');
+  await driver.evaluate(() => window.dispatchEvent(new Event('touchstart')));
+  await game.watchFocus();
+  await poll(10, 'the button to type a name', () => driver.evaluate(() => !document.getElementById('name-button').hidden
+    && document.getElementById('name-button').getClientRects().length > 0));
+  await driver.click('#name-button');
+  await poll(10, 'the keyboard\'s field focused', () => driver.evaluate(() => document.activeElement.id === 'keyboard-field'));
+  const focusCalls = await game.focusCalls();
+  if (focusCalls.join() !== 'click') fail(`the field was focused in ${JSON.stringify(focusCalls)}, not in the button's click`);
+  await driver.type('x');
+  await driver.key('Enter');
+  // The touch layout keeps room beside the picture: the screens are told
+  // by their text from here on.
+  const shows = (words) => poll(20, `"${words}" on the screen`, async () => (await game.textRows()).some((row) => row.includes(words)));
+  await shows('ALOITA PELI');
+  console.log('the cheat page: the field focused within the button\'s click, the line typed there');
+
   // "q": the farewell, then the page's start screen again.
   await game.key('q');
-  await game.farewell();
+  await shows('Quombix on maailman paras!');
   await game.startScreen(1);
   const exitStatus = await driver.evaluate(() => window.molverikPage.exitStatus);
   if (exitStatus !== 0) fail(`the program ended with status ${exitStatus}`);
