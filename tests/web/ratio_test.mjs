@@ -1,4 +1,4 @@
-// The picture and the mouse at every pixel ratio and zoom, in one engine: the picture fills the centred box, a click on the hotel lands on it and starts the ride; out of sight nothing is drawn while the game goes on.
+// The picture and the mouse at every pixel ratio and zoom, in one engine: the picture fills the centred box, a click on the hotel lands on it and starts the ride; out of sight nothing is drawn and the game is held until the next key.
 // Usage: node ratio_test.mjs SITE_DIR GAME_E2E_CHECK chromium|firefox|webkit
 import { fail, poll, sleep, withSite } from './browser.mjs';
 import { Game, expectInHotel, hotel } from './game.mjs';
@@ -42,7 +42,8 @@ await withSite(site, checker, async ({ driver, screen }) => {
     console.log(`${what}: ${share}; a click on the hotel at mouse (${seen.x}, ${seen.y}) starts the ride`);
 
     // Once, in the ride scene (a new frame every frame): out of sight no
-    // frame is drawn, while the game's clock and its sound go on.
+    // frame is drawn, and the game's clock and its sound stop; in sight
+    // again the frame is drawn and the game waits for a key to go on.
     if (!hidden && engine !== 'webkit') {
       hidden = true;
       const counts = () => driver.evaluate(() => {
@@ -57,15 +58,18 @@ await withSite(site, checker, async ({ driver, screen }) => {
       await sleep(1000);
       const after = await counts();
       if (after.shown !== before.shown) fail(`out of sight, ${after.shown - before.shown} frames were drawn`);
-      if (after.frames - before.frames < 35) fail(`out of sight, the game ran only ${after.frames - before.frames} frames in a second`);
-      if (after.mixed - before.mixed < 11000) fail('out of sight, the sound stopped');
+      if (after.frames - before.frames > 2) fail(`out of sight, the game ran ${after.frames - before.frames} frames in a second`);
+      if (after.mixed - before.mixed > 4096) fail(`out of sight, ${after.mixed - before.mixed} sound frames were mixed`);
       await driver.evaluate(() => {
         delete document.hidden;
         document.dispatchEvent(new Event('visibilitychange'));
       });
-      await poll(10, 'frames drawn again in sight', async () => (await counts()).shown > after.shown);
+      await poll(10, 'the frame drawn again in sight', async () => (await counts()).shown > after.shown);
+      if ((await counts()).frames - before.frames > 2) fail('in sight again, the game went on before a key');
+      await driver.key('Shift');
+      await poll(10, 'the game to go on after a key', async () => (await counts()).frames > after.frames + 35);
       console.log(`out of sight: ${after.frames - before.frames} frames and ${after.mixed - before.mixed} ` +
-        'sound frames in a second, none drawn; drawn again in sight');
+        'sound frames in a second, none drawn; drawn again in sight, and on at a key');
     }
     await game.toAnswerWindow();
   }
