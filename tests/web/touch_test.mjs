@@ -187,11 +187,14 @@ await withSite(site, checker, async ({ driver, screen }) => {
 
   await tapOn('#play-standin');
   if (!await page.evaluate(() => document.body.classList.contains('touch'))) fail('no touch layout after a touch');
-  await game.intro();
-  await fits('the intro', game.standin('ZOPPA_#1.EXE'), 0.97);
 
-  // A tap while the intro speaks is kept, as a key would be: the title
-  // menu follows the voices with no other tap.
+  // A tap while the intro speaks (6.3 s) is kept, as a key would be: the
+  // title menu follows the voices with no other tap. The intro's first
+  // frame is looked for in the page, not in a screenshot, to be in time.
+  await poll(60, 'the intro\'s first frame', () => page.evaluate(() => {
+    const { state, view } = window.molverikPage;
+    return state === 'running' && view.frame.width === 320;
+  }));
   const introWait = await game.state();
   if (introWait.wait !== waits.none) fail(`the intro waits for ${introWait.wait} before its voices end`);
   if (await hint() !== hints.key) fail(`the intro's hint is ${hintName(await hint())}, not a tap to go on`);
@@ -275,6 +278,7 @@ await withSite(site, checker, async ({ driver, screen }) => {
     await tap(x, y + 4);
     await game.map();
     if (round === 1) {
+      await fits('the map', game.standin('MOLVERIK.EXE'), 0.95);
       await backInGame();
       const held = await frames();
       await sleep(500);
