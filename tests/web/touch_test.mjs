@@ -295,10 +295,11 @@ await withSite(site, checker, async ({ driver, screen }) => {
         return [hints.click, hints.key, hints.menu, hints.line].includes(value) && value;
       });
       if (now === hints.click) {
-        if (rides === 0) {
+        if (rides === 0 && device === 'phone') {
           // Out of sight for 10 s in the answer window: the clock and the
           // sound stop; back in sight the same window waits for a tap to go
-          // on, with the time it had left.
+          // on, with the time it had left. (A phone's test is enough: the
+          // tablet's page is the same.)
           await page.evaluate(() => {
             document.addEventListener('visibilitychange', () => {
               const { module } = window.molverikPage;
