@@ -4,7 +4,7 @@ import { layoutView, newCanvas, showFrame, startFullscreen, startView } from './
 import { saveFailed, showMessage, startSaveNote } from './messages.js';
 import { keepOffline } from './offline.js';
 import { savedFiles } from './saved.js';
-import { closeAudio, makeAudioContext, resumeOnInput, watchSound } from './sound.js';
+import { resumeOnInput, startSound } from './sound.js';
 import { $, status } from './status.js';
 import { startTouch } from './touch.js';
 import { ZipError } from './unzip.js';
@@ -34,15 +34,13 @@ function startGame(set, files) {
   status.runs += 1;
   status.exitStatus = null;
   showMessage('');
-  const audioContext = makeAudioContext();
-  status.audioContext = audioContext;
+  const sound = startSound();
 
   const canvas = newCanvas();
   $('start').hidden = true;
   $('game').hidden = false;
   layoutView();
   canvas.focus();
-  watchSound(audioContext);
   touchPart.started();
 
   let startError = '';
@@ -51,9 +49,11 @@ function startGame(set, files) {
   const moduleArgs = {
     canvas,
     arguments: ['/game'],
-    SDL2: { audioContext },
     saveDir,
     showFrame,
+    // The program's sound device: the page's worklet (sound.js).
+    openSound: (rate) => sound.open(moduleArgs, rate),
+    closeSound: () => sound.close(),
     print: (line) => console.log(line),
     printErr: (line) => { console.warn(line); errors.push(line); },
     onStartError: (text) => { startError = text; },
@@ -81,7 +81,7 @@ function startGame(set, files) {
       touchPart.ended();
       saved.unlockAll();
       status.exitStatus = code;
-      closeAudio(audioContext);
+      sound.end();
       if (code !== 0) showMessage(startError || errors.join('\n'));
       showStart();
     },
@@ -89,14 +89,14 @@ function startGame(set, files) {
     onAbort: (what) => {
       touchPart.ended();
       saved.unlockAll();
-      closeAudio(audioContext);
+      sound.end();
       showMessage(errors.concat(['molverik: ' + what]).join('\n'));
       showStart();
     },
   };
   status.module = moduleArgs;
   window.createMolverik(moduleArgs).catch((error) => {
-    closeAudio(audioContext);
+    sound.end();
     showMessage(String(error));
     showStart();
   });
@@ -145,7 +145,7 @@ startSaveNote();
 startView();
 // The files are read before the game starts. The click that asked for them
 // lets the page play sound from then on; should the browser still hold the
-// audio context back, SDL resumes it at the first click or key in the game.
+// audio context back, the first touch, click or key in the game resumes it.
 $('play-standin').addEventListener('click', () => start('standin', standinFiles));
 for (const id of ['folder-input', 'files-input']) {
   $(id).addEventListener('change', (event) => start('mine', () => pickedGame(event.target)));

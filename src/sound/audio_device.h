@@ -1,4 +1,4 @@
-// The SDL playback device and its lock, the only link between the game and audio threads.
+// The playback device and its lock, the only link between the game and audio threads: SDL's, or the page's AudioWorklet in a browser.
 #pragma once
 
 #include <cstdint>

@@ -62,7 +62,8 @@ bool take_frame(const std::uint32_t* frame, int width, int height) {
 }  // namespace
 
 int display_open(const char* title) {
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
+    // No SDL audio: the sound goes to the page's worklet (audio_device_web.cpp).
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 0;
     }
