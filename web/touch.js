@@ -124,7 +124,10 @@ export function startTouch() {
   $('escape-button').addEventListener('click', () => pushKey(27));
 
   // --- What a tap does now, under the picture; the keyboard opened while
-  // the program reads a line and closed when the line is done.
+  // the program reads a line and closed when the line is done. Looked at ten
+  // times a second: an animation frame of the page's own for it would have
+  // the browser lay out and paint the page at every one, which a slow phone
+  // pays for in the game's frames.
   const hints = [
     '',
     'Napauta paikkaa kartalla · Tap the place on the map',
@@ -133,8 +136,7 @@ export function startTouch() {
     'Kirjoita ja paina Enter · Type, then press Enter',
   ];
   let shownHint = -1;
-  (function watch() {
-    requestAnimationFrame(watch);
+  setInterval(function watch() {
     const now = call('_molverik_tap_hint');
     if (now !== shownHint) {
       if (touch.layout && now === 4 && document.activeElement !== field) openKeyboard(false);
@@ -142,7 +144,7 @@ export function startTouch() {
       shownHint = now;
       hint.textContent = hints[now] || '';
     }
-  })();
+  }, 100);
 
   // --- The screen stays on while a game runs and the page is in sight.
   async function keepScreenOn() {
