@@ -1,4 +1,8 @@
 // Measures the frame clock: presents frames for a while (a still text or graphics screen, a moving picture, or a bare SDL present loop to compare with), then reports the frame periods and the CPU used.
+// The tool's own main stays main: SDL's header would rename it for SDL2main,
+// which only the game links.
+#define SDL_MAIN_HANDLED
+
 #ifdef _WIN32
 #include <windows.h>
 #else
