@@ -1,14 +1,21 @@
 // The game's picture on the page: the frame enlarged into a centred 4:3 box laid out in device pixels, the mouse's place in it, and fullscreen.
+import { Picture } from './picture.js';
 import { $, status } from './status.js';
 
-// The frame the program shows, at its own size, is put into a small canvas;
-// the canvas on the screen holds it enlarged by whole multiples without
-// smoothing, and the browser shrinks that smoothly into the centred 4:3 box,
-// as the desktop's two passes do. The box is laid out in device pixels, so
-// that it is sharp at any pixel ratio and zoom.
+// The frame the program shows, at its own size, is enlarged by whole
+// multiples without smoothing into the picture's canvas (picture.js), and
+// the browser shrinks that smoothly into the centred 4:3 box, as the
+// desktop's two passes do. The box is laid out in device pixels, so that it
+// is sharp at any pixel ratio and zoom. Where the browser can, a worker
+// draws the picture (picture-worker.js), off the thread that runs the game;
+// elsewhere the page draws it itself.
 const view = {
-  canvas: null,          // the canvas on the screen, SDL's too (its mouse)
-  frame: document.createElement('canvas'),
+  canvas: null,          // SDL's canvas, over the picture: the mouse's events
+  picture: null,         // the canvas that shows the picture
+  worker: null,          // the worker that draws it, or null: the page does
+  drawing: null,         // the page's own Picture, when no worker draws
+  frame: { w: 0, h: 0 }, // the size of the program's frame
+  backing: { w: 0, h: 0 },  // the picture canvas' own size
   area: { w: 0, h: 0 },  // the game's area in device pixels
   box: { x: 0, y: 0, w: 0, h: 0 },
   shown: 0,              // frames put on the screen, for the tests
@@ -46,19 +53,21 @@ export function toMouse(clientX, clientY) {
 // The smallest whole multiple of the frame that covers the box, each axis alone.
 const multiple = (size, box) => size * Math.max(1, Math.ceil(box / size));
 
-function drawView() {
-  const { canvas, frame, box } = view;
-  if (!canvas || !frame.width || box.w <= 0 || box.h <= 0) return;
-  const w = multiple(frame.width, box.w);
-  const h = multiple(frame.height, box.h);
-  if (canvas.width !== w || canvas.height !== h) {
-    canvas.width = w;
-    canvas.height = h;
+// The picture canvas' own size for the frame and the box; a new size is
+// drawn whole.
+function sizePicture() {
+  const { frame, box } = view;
+  if (!view.picture || !frame.w || box.w <= 0 || box.h <= 0) return;
+  const w = multiple(frame.w, box.w);
+  const h = multiple(frame.h, box.h);
+  if (view.backing.w === w && view.backing.h === h) return;
+  view.backing = { w, h };
+  if (view.worker) {
+    view.worker.postMessage({ size: view.backing });
+  } else {
+    view.drawing.resize(w, h);
+    view.drawing.draw();
   }
-  const context = canvas.getContext('2d');
-  context.imageSmoothingEnabled = false;
-  context.drawImage(frame, 0, 0, w, h);
-  view.shown += 1;
 }
 
 export function layoutView() {
@@ -82,10 +91,12 @@ export function layoutView() {
   gameStyle.setProperty('--picture-bottom', (view.box.y + view.box.h) / ratio + 'px');
   gameStyle.setProperty('--picture-left', view.box.x / ratio + 'px');
   const { x, y, w, h } = view.box;
-  Object.assign(canvas.style, {
-    left: x / ratio + 'px', top: y / ratio + 'px', width: w / ratio + 'px', height: h / ratio + 'px',
-  });
-  drawView();
+  for (const element of [view.picture, canvas]) {
+    Object.assign(element.style, {
+      left: x / ratio + 'px', top: y / ratio + 'px', width: w / ratio + 'px', height: h / ratio + 'px',
+    });
+  }
+  sizePicture();
 }
 
 export function setTouchLayout(on) {
@@ -117,7 +128,50 @@ export function startView() {
   watchRatio();
 }
 
-// A new canvas for a run of the program, the last run's gone, with no frame yet.
+// The picture's canvas, drawn by a worker where the browser lets a worker
+// draw into a canvas of the page, else by the page.
+function newPicture(workerMayDraw) {
+  if (view.worker) view.worker.terminate();
+  view.worker = null;
+  view.drawing = null;
+  view.backing = { w: 0, h: 0 };
+  const old = $('picture');
+  if (old) old.remove();
+  const picture = document.createElement('canvas');
+  picture.id = 'picture';
+  $('area').prepend(picture);
+  view.picture = picture;
+  if (workerMayDraw && typeof picture.transferControlToOffscreen === 'function' && typeof OffscreenCanvas === 'function') {
+    try {
+      const worker = new Worker('picture-worker.js', { type: 'module' });
+      const canvas = picture.transferControlToOffscreen();
+      worker.postMessage({ canvas }, [canvas]);
+      worker.addEventListener('message', ({ data }) => {
+        if (data.ready === false && view.worker === worker) pageDraws();
+      });
+      worker.addEventListener('error', () => {
+        if (view.worker === worker) pageDraws();
+      });
+      view.worker = worker;
+      return;
+    } catch (error) {
+      console.warn('molverik: the page draws the picture itself:', error.message);
+    }
+  }
+  view.drawing = new Picture(picture);
+}
+
+// A worker that cannot draw after all: a canvas the page draws itself in
+// its place, and the whole frame from the program again.
+function pageDraws() {
+  console.warn('molverik: the page draws the picture itself');
+  newPicture(false);
+  layoutView();
+  const module = status.module;
+  if (module && module._molverik_page_hidden) module._molverik_page_hidden(document.hidden ? 1 : 0);
+}
+
+// New canvases for a run of the program, the last run's gone, with no frame yet.
 export function newCanvas() {
   const old = $('canvas');
   if (old) old.remove();
@@ -127,18 +181,36 @@ export function newCanvas() {
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   $('area').append(canvas);
   view.canvas = canvas;
-  view.frame.width = 0;
+  view.frame = { w: 0, h: 0 };
+  newPicture(true);
   return canvas;
 }
 
-export function showFrame(pixels, width, height) {
-  const { frame } = view;
-  if (frame.width !== width || frame.height !== height) {
-    frame.width = width;
-    frame.height = height;
+// The program's frame (src/web/display_web.cpp): `pixels`, RGBA, is all of
+// it, and the rectangle (x, y, w, h) is what changed since the last.
+export function showFrame(pixels, width, height, x, y, w, h) {
+  if (view.frame.w !== width || view.frame.h !== height) {
+    view.frame = { w: width, h: height };
+    sizePicture();
   }
-  frame.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
-  drawView();
+  view.shown += 1;
+  // Only the rectangle's rows are put, and sent to the worker: the
+  // program's frame itself changes at its next.
+  const part = new Uint8ClampedArray(w * h * 4);
+  if (w === width) {
+    part.set(pixels.subarray(y * width * 4, (y + h) * width * 4));
+  } else {
+    for (let row = 0; row < h; ++row) {
+      const from = ((y + row) * width + x) * 4;
+      part.set(pixels.subarray(from, from + w * 4), row * w * 4);
+    }
+  }
+  if (view.drawing) {
+    view.drawing.put(part, width, height, x, y, w, h);
+    view.drawing.draw();
+  } else {
+    view.worker.postMessage({ frame: { pixels: part, width, height, x, y, w, h } }, [part.buffer]);
+  }
 }
 
 // --- Fullscreen: the game's area, never the canvas, so that the box is

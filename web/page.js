@@ -7,7 +7,7 @@ import { saveFailed, showFilesNote, showMessage, startSaveNote } from './message
 import { keepOffline } from './offline.js';
 import { startPause } from './pause.js';
 import { savedFiles } from './saved.js';
-import { closeAudio, makeAudioContext, resumeOnInput, watchSound } from './sound.js';
+import { resumeOnInput, startSound } from './sound.js';
 import { $, status } from './status.js';
 import { startTouch } from './touch.js';
 import { ZipError } from './unzip.js';
@@ -61,9 +61,7 @@ function startGame(set, files, canvas) {
   status.loading = { done: 0, total: 0 };
   showMessage('');
   showFilesNote(silentLines(files));
-  const audioContext = makeAudioContext();
-  status.audioContext = audioContext;
-  watchSound(audioContext);
+  const sound = startSound();
 
   let startError = '';
   const errors = [];
@@ -71,9 +69,13 @@ function startGame(set, files, canvas) {
   const moduleArgs = {
     canvas,
     arguments: ['/game'],
-    SDL2: { audioContext },
     saveDir,
     showFrame,
+    // The program's sound device: the page's worklet (sound.js), held with
+    // the program when the page holds it (pause.js).
+    openSound: (rate) => sound.open(moduleArgs, rate),
+    closeSound: () => sound.close(),
+    pauseSound: (paused) => (paused ? sound.pause() : sound.resume()),
     print: (line) => console.log(line),
     printErr: (line) => { console.warn(line); errors.push(line); },
     onStartError: (text) => { startError = text; },
@@ -106,7 +108,7 @@ function startGame(set, files, canvas) {
       pausePart.ended();
       saved.unlockAll();
       status.exitStatus = code;
-      closeAudio(audioContext);
+      sound.end();
       if (code !== 0) showMessage(startError || errors.join('\n'));
       showStart();
     },
@@ -115,7 +117,7 @@ function startGame(set, files, canvas) {
       touchPart.ended();
       pausePart.ended();
       saved.unlockAll();
-      closeAudio(audioContext);
+      sound.end();
       showMessage(errors.concat(['molverik: ' + what]).join('\n'));
       showStart();
     },
@@ -123,7 +125,7 @@ function startGame(set, files, canvas) {
   status.module = moduleArgs;
   window.createMolverik(moduleArgs).catch((error) => {
     pausePart.ended();
-    closeAudio(audioContext);
+    sound.end();
     showMessage(String(error));
     showStart();
   });
@@ -176,7 +178,7 @@ startSaveNote();
 startView();
 // The files are read before the game starts. The click that asked for them
 // lets the page play sound from then on; should the browser still hold the
-// audio context back, SDL resumes it at the first click or key in the game.
+// audio context back, the first touch, click or key in the game resumes it.
 $('play-standin').addEventListener('click', () => start('standin', standinFiles));
 for (const id of ['folder-input', 'files-input']) {
   $(id).addEventListener('change', (event) => start('mine', (progress) => pickedGame(event.target, progress)));

@@ -180,17 +180,19 @@ export function startTouch({ goOn }) {
   });
 
   // --- What a tap does now, beside the picture, or what the page is doing;
-  // the keyboard closed when the program's line is done.
+  // the keyboard closed when the program's line is done. Looked at ten
+  // times a second: an animation frame of the page's own for it would have
+  // the browser lay out and paint the page at every one, which a slow phone
+  // pays for in the game's frames.
   let shown = '';
   let shownHint = -1;
-  (function watch() {
-    requestAnimationFrame(watch);
+  setInterval(function watch() {
     const now = call('_molverik_tap_hint');
     if (now !== shownHint) {
       if (shownHint === lineHint && !touch.keyboardAsked && document.activeElement === field) field.blur();
       shownHint = now;
     }
-    const loading = status.state === 'loading' || (status.state === 'running' && !status.view.frame.width);
+    const loading = status.state === 'loading' || (status.state === 'running' && !status.view.frame.w);
     let text = programHints[now] || '';
     let pageNote = true;
     if (loading) {
@@ -209,7 +211,7 @@ export function startTouch({ goOn }) {
     }
     panel.classList.toggle('page-note', pageNote && Boolean(text));
     nameButton.hidden = pageNote || now !== lineHint || document.activeElement === field;
-  })();
+  }, 100);
 
   // --- The screen stays on while a game runs and the page is in sight.
   async function keepScreenOn() {

@@ -53,6 +53,10 @@ void audio_unlock() {
     if (audio_device_id != 0) SDL_UnlockAudioDevice(audio_device_id);
 }
 
+void pause_audio_device(bool paused) {
+    if (audio_device_id != 0) SDL_PauseAudioDevice(audio_device_id, paused ? 1 : 0);
+}
+
 void close_audio_device() {
     if (audio_device_id == 0) return;
     SDL_CloseAudioDevice(audio_device_id);

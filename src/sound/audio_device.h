@@ -1,4 +1,4 @@
-// The SDL playback device and its lock, the only link between the game and audio threads.
+// The playback device and its lock, the only link between the game and audio threads: SDL's, or the page's AudioWorklet in a browser.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,10 @@ int open_audio_device(int freq, MixFunction fn, void* user);
 // No-ops while no device is open.
 void audio_lock();
 void audio_unlock();
+
+// Stop the device's playback where it is, or go on from there (a browser
+// page out of sight holds the program); nothing while no device is open.
+void pause_audio_device(bool paused);
 
 // Close the device, if one is open, and forget it.
 void close_audio_device();

@@ -1,9 +1,10 @@
 // The program's window in a browser: SDL for keys and the mouse, the page for the picture.
 //
 // The frame goes to the page at the emulated screen's own size, and only
-// when it differs from the one shown last; the page scales it to the box
-// on the screen. The canvas SDL is given is that box, so the mouse events
-// SDL maps through it land where they are drawn at any pixel ratio.
+// when it differs from the one shown last, with the rectangle that changed;
+// the page scales that part to the box on the screen. SDL's canvas lies over
+// that box, so the mouse events SDL maps through it land where they are
+// drawn at any pixel ratio.
 //
 // The page may hold the emulated PC (out of sight, or while it asks the
 // player something): the next frame then waits, the sound device paused,
@@ -11,6 +12,7 @@
 // so that the time held is neither played nor caught up.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "pc/pacing.h"
 #include "pc/platform.h"
 #include "pc/render.h"
+#include "pc/screen_change.h"
 #include "pc/sdl_display.h"
 #include "pc/video.h"
 #include "sound/audio_device.h"
@@ -48,31 +51,61 @@ constexpr unsigned held_look_ms = 20;
 
 // Formatting off: the block is JavaScript, which the C++ formatter mangles.
 // clang-format off
-EM_JS(void, page_show_frame, (const std::uint32_t* rgba, int width, int height), {
-    Module["showFrame"](new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+EM_JS(void, page_show_frame, (const std::uint32_t* rgba, int width, int height,
+                              int left, int top, int right, int bottom), {
+    Module["showFrame"](new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                        left, top, right - left, bottom - top);
 });
 // clang-format on
 
-// Converts a frame of 0x00RRGGBB words into shown_frame and tells whether
-// anything differs from what was shown.
-bool take_frame(const std::uint32_t* frame, int width, int height) {
-    bool changed = width != shown_width || height != shown_height;
-    const int count = width * height;
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t p = frame[i];
-        const std::uint32_t rgba = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
-        if (shown_frame[static_cast<std::size_t>(i)] != rgba) {
-            shown_frame[static_cast<std::size_t>(i)] = rgba;
-            changed = true;
+// The part of the frame that differs from the one shown last: columns
+// left..right-1 and rows top..bottom-1; empty when nothing does.
+struct Changed {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool empty() const { return right <= left; }
+};
+
+// Converts a frame of 0x00RRGGBB words into shown_frame and tells what
+// differs from what was shown: all of it after a change of size. Most
+// frames change a small part (a pointer, a moving car, a cursor), and the
+// page then redraws only that.
+Changed take_frame(const std::uint32_t* frame, int width, int height) {
+    Changed changed{width, height, 0, 0};
+    if (width != shown_width || height != shown_height) changed = {0, 0, width, height};
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = frame + y * width;
+        std::uint32_t* shown = shown_frame.data() + y * width;
+        int first = width;
+        int last = -1;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t rgba = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+            if (shown[x] != rgba) {
+                shown[x] = rgba;
+                if (first == width) first = x;
+                last = x;
+            }
         }
+        if (last < 0) continue;
+        changed.left = std::min(changed.left, first);
+        changed.right = std::max(changed.right, last + 1);
+        changed.top = std::min(changed.top, y);
+        changed.bottom = std::max(changed.bottom, y + 1);
     }
     shown_width = width;
     shown_height = height;
     return changed;
 }
 
+// The screen as it is now, to the page: a still screen costs the
+// comparison of its state and nothing more.
 void show_now() {
-    bool changed = false;
+    if (shown_width != 0 && !screen_changed()) return;
+    mark_screen_shown();
+    Changed changed;
     if (video_mode == video_mode_graphics) {
         render_graphics_frame();
         changed = take_frame(graphics_frame.data(), graphics_width, graphics_height);
@@ -80,19 +113,22 @@ void show_now() {
         render_text_frame();
         changed = take_frame(text_frame.data(), text_frame_width, text_frame_height);
     }
-    if (changed) page_show_frame(shown_frame.data(), shown_width, shown_height);
+    if (!changed.empty()) {
+        page_show_frame(shown_frame.data(), shown_width, shown_height, changed.left, changed.top, changed.right,
+                        changed.bottom);
+    }
 }
 
 // The program sleeps here, in the browser's event loop, while the page
 // holds it; the screen is shown again when the page comes back into sight.
 void wait_while_held() {
     // A device opened since the hold began is paused here.
-    if (audio_device_id != 0) SDL_PauseAudioDevice(audio_device_id, 1);
+    pause_audio_device(true);
     while (held) {
         if (!page_hidden) show_now();
         emscripten_sleep(held_look_ms);
     }
-    if (audio_device_id != 0) SDL_PauseAudioDevice(audio_device_id, 0);
+    pause_audio_device(false);
     sound_held = false;
     frame_deadline = 0;
 }
@@ -100,7 +136,8 @@ void wait_while_held() {
 }  // namespace
 
 int display_open(const char* title) {
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
+    // No SDL audio: the sound goes to the page's worklet (audio_device_web.cpp).
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 0;
     }
@@ -137,6 +174,10 @@ void show_frame() {
 
 }  // namespace molverik
 
+// The frame last given to the page, for tests that check that the page
+// shows what the program does.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t* molverik_shown_frame() { return molverik::shown_frame.data(); }
+
 // The page says when it goes out of sight and comes back; what it shows
 // then is made anew.
 extern "C" EMSCRIPTEN_KEEPALIVE void molverik_page_hidden(int hidden) {
@@ -151,7 +192,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void molverik_hold(int hold) {
     molverik::held = hold != 0;
     if (!molverik::held) return;
     molverik::sound_held = true;
-    if (molverik::audio_device_id != 0) SDL_PauseAudioDevice(molverik::audio_device_id, 1);
+    molverik::pause_audio_device(true);
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int molverik_held() { return molverik::held ? 1 : 0; }
 

@@ -1,13 +1,13 @@
-// Figures of browser builds side by side in headless Chromium: site size, time to the first intro frame, frames and CPU in 10 s of the title menu at three window sizes, the picture and a click at five pixel ratios, and on an emulated phone the time from a tap to the car stopping in the ride scene.
-// Usage: [MEASURE=size,speed,ratio,taps] [SHOTS=DIR] node measure.mjs GAME_E2E_CHECK NAME=SITE_DIR...
+// Figures of browser builds side by side in headless Chromium: site size, time to the first intro frame, frames and CPU in 10 s of the title menu at three window sizes, the picture and a click at five pixel ratios, frames and sound on an emulated phone at three CPU throttling rates, and on an emulated phone the time from a tap to the car stopping in the ride scene.
+// Usage: [MEASURE=size,speed,ratio,phone,taps] [PHONE_RATES=1,4,6] [SHOTS=DIR] node measure.mjs GAME_E2E_CHECK NAME=SITE_DIR...
 // (not a test: it prints what it measured; SHOTS keeps the phone's screens with their hint, portrait and landscape)
 import { mkdirSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { Screen, fail, launch, pictureBox, pixelAt, poll, serveSite, sleep } from './browser.mjs';
-import { hotel, waits } from './game.mjs';
+import { Game, hotel, waits } from './game.mjs';
 
-const parts = (process.env.MEASURE || 'size,speed,ratio').split(',');
+const parts = (process.env.MEASURE || 'size,speed,ratio,phone').split(',');
 const [checker, ...builds] = process.argv.slice(2);
 if (!checker || !builds.length) fail('usage: node measure.mjs GAME_E2E_CHECK NAME=SITE_DIR...');
 const sites = builds.map((arg) => {
@@ -211,12 +211,12 @@ async function rideTaps(site) {
     await poll(60, 'the intro to wait for a key', async () => (await wait()) === waits.key);
     await tapMiddle();
     await poll(20, 'the title menu', async () => (await wait()) === waits.key
-      && page.evaluate(() => window.molverikPage.view.frame.width === 720));
+      && page.evaluate(() => window.molverikPage.view.frame.w === 720));
     const b = await box();
     await page.touchscreen.tap(b.x + b.w / 2, b.y + 7.6 * b.h / 25);
     for (const [ride, tapAfter] of [[1, 10], [2, 10], [3, 70]]) {
       if (ride === 1) {
-        await poll(20, 'the map', () => page.evaluate(() => window.molverikPage.view.frame.width === 320));
+        await poll(20, 'the map', () => page.evaluate(() => window.molverikPage.view.frame.w === 320));
         await sleep(1500);
         await shot('portrait-voices');
         await driver.setViewport({ ...phone, width: phone.height, height: phone.width });
@@ -262,6 +262,105 @@ async function rideTaps(site) {
   return results;
 }
 
+// --- A phone: Chromium's phone emulation with its CPU slowed down as
+// Lighthouse does for phones (4x a mid-range one, 6x a low-end one). In each
+// of three scenes, 10 s at each rate: the game's frames, and how the sound
+// kept up.
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const phoneRates = (process.env.PHONE_RATES || '1,4,6').split(',').map(Number);
+const scenes = ['title menu', 'map, voices playing', 'ride scene'];
+
+// Builds that play through SDL's ScriptProcessorNode: the time of each of
+// its callbacks, whose gaps are the sound's dropouts.
+function watchSoundCallbacks() {
+  window.soundCallbacks = [];
+  const make = AudioContext.prototype.createScriptProcessor;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = make.apply(this, args);
+    let handler = null;
+    Object.defineProperty(node, 'onaudioprocess', { get: () => handler, set: (fn) => { handler = fn; } });
+    node.addEventListener('audioprocess', (event) => {
+      window.soundCallbacks.push(performance.now());
+      if (handler) handler.call(node, event);
+    });
+    return node;
+  };
+}
+
+// What the sound did since the last call: builds with the page's own sound
+// device tell it themselves (status.sound, from the AudioWorklet); older
+// builds by the gaps between SDL's callbacks.
+const soundSince = (driver, mark) => driver.evaluate((since) => {
+  const { sound } = window.molverikPage;
+  if (sound && sound.counts) {
+    const now = sound.counts();
+    sound.resetLongest();
+    return { worklet: true, ...now };
+  }
+  const times = window.soundCallbacks.filter((t) => t >= since);
+  let gap = 0;
+  for (let i = 1; i < times.length; ++i) gap = Math.max(gap, times[i] - times[i - 1]);
+  if (times.length) gap = Math.max(gap, performance.now() - times[times.length - 1]);
+  return { worklet: false, gap, callbacks: times.length };
+}, mark);
+
+// 10 s at a CPU throttling rate: frames per 10 s and the sound's figures.
+async function throttled(driver, session, rate) {
+  const frameCount = () => driver.evaluate(() => ({ frames: window.molverikPage.module._molverik_frames(), time: performance.now() }));
+  await session.send('Emulation.setCPUThrottlingRate', { rate });
+  try {
+    const start = await frameCount();
+    const before = await soundSince(driver, start.time);
+    await sleep(10000);
+    const end = await frameCount();
+    const after = await soundSince(driver, start.time);
+    const figures = { frames: (end.frames - start.frames) * 10000 / (end.time - start.time) };
+    if (after.worklet) {
+      figures.sound = { gapMs: after.longestGapMs, dryMs: (after.missing - before.missing) / after.outputRate * 1000,
+        longestDryMs: after.longestDryMs };
+    } else {
+      figures.sound = { gapMs: after.gap };
+    }
+    return figures;
+  } finally {
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  }
+}
+
+// One game at one rate: the title menu, the map while the voices speak
+// (the answer window lets its time run out), then the next ride's answer
+// window, a click on the hotel and its ride scene, 10 s each. Everything
+// between the scenes runs at full speed.
+async function phoneScenes(site, rate) {
+  const served = await serveSite(site.dir);
+  const { driver, close } = await launch('chromium', 'about:blank', { viewport: phone });
+  const screen = new Screen(driver, checker);
+  try {
+    await driver.page.evaluateOnNewDocument(watchSoundCallbacks);
+    await driver.goto(served.url);
+    const session = await driver.page.createCDPSession();
+    const game = new Game(driver, screen, site.dir, { boxed: true });
+    await game.playStandin();
+    const figures = { 'title menu': await throttled(driver, session, rate) };
+    await game.key('1');
+    await game.map();
+    figures['map, voices playing'] = await throttled(driver, session, rate);
+    await game.toAnswerWindow();
+    await game.clickOnMap(hotel.x, hotel.y);
+    figures['ride scene'] = await throttled(driver, session, rate);
+    return figures;
+  } finally {
+    screen.close();
+    await close();
+    await served.stop();
+  }
+}
+
+function soundText({ gapMs, dryMs, longestDryMs }) {
+  if (dryMs === undefined) return `longest callback gap ${gapMs.toFixed(0)} ms`;
+  return `longest delivery gap ${gapMs.toFixed(0)} ms, dry ${dryMs.toFixed(0)} ms (longest ${longestDryMs.toFixed(0)} ms)`;
+}
+
 for (const site of parts.includes('size') ? sites : []) {
   const { plain, gzip } = siteSize(site.dir);
   console.log(`${site.name}: site ${(plain / 1024).toFixed(0)} KiB, gzip ${(gzip / 1024).toFixed(0)} KiB`);
@@ -283,5 +382,25 @@ for (const site of parts.includes('taps') ? sites : []) {
   for (const { ride, into, frames: count, ms, again } of await rideTaps(site)) {
     console.log(`${site.name} ride ${ride}: a tap ${into} frames into the ride scene, the car stopped ${count} frames ` +
       `(${Math.round(ms)} ms) after it${again ? `, the first tap lost and tapped again ${Math.round(again)} ms after it` : ''}`);
+  }
+}
+if (parts.includes('phone')) {
+  const table = new Map();
+  for (const rate of phoneRates) {
+    for (const site of sites) {
+      const figures = await phoneScenes(site, rate);
+      for (const scene of scenes) table.set(`${site.name} ${scene} ${rate}`, figures[scene]);
+      console.log(`${site.name} at ${rate}x: ` + scenes.map((scene) => `${scene} ${figures[scene].frames.toFixed(0)}`).join(', '));
+    }
+  }
+  console.log(`\nphone ${phone.width}x${phone.height} at ratio ${phone.deviceScaleFactor}, 10 s in each scene: frames (701 is full speed); the sound`);
+  const width = Math.max(...sites.map((site) => site.name.length));
+  for (const scene of scenes) {
+    for (const rate of phoneRates) {
+      for (const site of sites) {
+        const { frames, sound } = table.get(`${site.name} ${scene} ${rate}`);
+        console.log(`${scene.padEnd(20)} ${`${rate}x`.padStart(3)}  ${site.name.padEnd(width)}  ${frames.toFixed(0).padStart(4)} frames  ${soundText(sound)}`);
+      }
+    }
   }
 }

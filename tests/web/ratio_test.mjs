@@ -29,11 +29,12 @@ await withSite(site, checker, async ({ driver, screen }) => {
     const ratio = await driver.evaluate(() => window.devicePixelRatio);
     if (ratio !== viewport.deviceScaleFactor) fail(`${what}: the page sees a ratio of ${ratio}`);
     await poll(20, `the map at ${what}`, () => screen.picture(game.standin('MOLVERIK.EXE'), 0.95));
-    // Sharp: the canvas holds at least a device pixel for each of the box's.
+    // Sharp: the picture's canvas holds at least a device pixel for each of
+    // the box's. Its own size is the page's to tell where a worker draws it.
     const backing = await driver.evaluate(() => {
-      const canvas = document.getElementById('canvas');
-      const rect = canvas.getBoundingClientRect();
-      return { w: canvas.width, h: canvas.height, needW: rect.width * devicePixelRatio, needH: rect.height * devicePixelRatio };
+      const rect = document.getElementById('picture').getBoundingClientRect();
+      const { w, h } = window.molverikPage.view.backing;
+      return { w, h, needW: rect.width * devicePixelRatio, needH: rect.height * devicePixelRatio };
     });
     if (backing.w < backing.needW - 1 || backing.h < backing.needH - 1) fail(`${what}: a canvas of ${backing.w}x${backing.h} for a box of ${backing.needW}x${backing.needH} device pixels`);
     const share = screen.lastSeen;

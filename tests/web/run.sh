@@ -43,10 +43,10 @@ lane() {
     fi
   done >"$logs/$name" 2>&1
 }
-lane chromium "play_test chromium" "ratio_test chromium" "pick_test" "zip_test" "load_order_test" "offline_test $make_icon" \
+lane chromium "play_test chromium" "ratio_test chromium" "fallback_test" "pick_test" "zip_test" "load_order_test" "offline_test $make_icon" \
   desktop_shots "desktop_compare_test $desktop" "touch_test phone" "quota_test" &
 chromium_lane=$!
-lane others "play_test firefox" "ratio_test firefox" "silent_test" "touch_test phone firefox" "touch_test tablet" \
+lane others "sound_worklet_test" "play_test firefox" "ratio_test firefox" "silent_test" "touch_test phone firefox" "touch_test tablet" \
   "play_test webkit" "ratio_test webkit" "tabs_test" &
 others_lane=$!
 status=0

@@ -193,7 +193,7 @@ await withSite(site, checker, async ({ driver, screen }) => {
   // frame is looked for in the page, not in a screenshot, to be in time.
   await poll(60, 'the intro\'s first frame', () => page.evaluate(() => {
     const { state, view } = window.molverikPage;
-    return state === 'running' && view.frame.width === 320;
+    return state === 'running' && view.frame.w === 320;
   }));
   const introWait = await game.state();
   if (introWait.wait !== waits.none) fail(`the intro waits for ${introWait.wait} before its voices end`);
