@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Build molverik (release) and start it: ./run.sh [GAME_DIR] [--sound-menu]
+# Build molverik (release) and start it: ./run.sh [GAME_DIR] [--sound-menu] [--seed N]
 # With no game directory and no game where the program looks, it plays on the
 # stand-in data that our own tools make.
 set -euo pipefail
@@ -30,8 +30,15 @@ has_game() {
 }
 
 given_dir=0
+takes_value=0
 for arg in "$@"; do
-  [[ $arg == --sound-menu ]] || given_dir=1
+  if ((takes_value)); then
+    takes_value=0
+  elif [[ $arg == --seed ]]; then
+    takes_value=1
+  elif [[ $arg != -* ]]; then
+    given_dir=1
+  fi
 done
 
 program_dir=$root/build/src/main

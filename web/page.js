@@ -55,6 +55,13 @@ function loadingFailed(error) {
   showMessage(ownWords(error) ? error.message : String(error), error.missing);
 }
 
+// index.html?seed=N plays the game whose draws start at N, as --seed does on
+// the desktop; the program itself refuses a seed that is not a number.
+function seedArguments() {
+  const seed = new URLSearchParams(location.search).get('seed');
+  return seed === null ? [] : ['--seed', seed];
+}
+
 function startGame(set, files, canvas) {
   status.runs += 1;
   status.exitStatus = null;
@@ -68,7 +75,7 @@ function startGame(set, files, canvas) {
   const saveDir = '/saved/' + set;
   const moduleArgs = {
     canvas,
-    arguments: ['/game'],
+    arguments: ['/game', ...seedArguments()],
     saveDir,
     showFrame,
     // The program's sound device: the page's worklet (sound.js), held with

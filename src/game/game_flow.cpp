@@ -23,6 +23,8 @@
 namespace molverik {
 
 int sound_menu_flag = 0;
+int fixed_seed_given = 0;
+std::uint32_t fixed_seed = 0;
 int sound_device = 0;
 int sample_rate = 0;
 int menu_choice = 0;
@@ -217,7 +219,8 @@ void farewell() {
 }  // namespace
 
 void run_game() {
-    rand_seed = (get_ticks() * 0x9E3779B1u) ^ static_cast<std::uint32_t>(std::time(nullptr));
+    rand_seed =
+        fixed_seed_given ? fixed_seed : (get_ticks() * 0x9E3779B1u) ^ static_cast<std::uint32_t>(std::time(nullptr));
     clear_screen();
     if (sound_menu_flag) {
         sound_setup_menu();

@@ -12,6 +12,19 @@
 
 namespace molverik {
 
+// A decimal seed that fits the generator's 32 bits, nothing before or after it.
+static bool parse_seed(const char* text, std::uint32_t& seed) {
+    if (text[0] < '0' || text[0] > '9') return false;
+    std::uint64_t value = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + static_cast<std::uint64_t>(*c - '0');
+        if (value > 0xFFFFFFFFu) return false;
+    }
+    seed = static_cast<std::uint32_t>(value);
+    return true;
+}
+
 CommandLine parse_command_line(int argc, char** argv) {
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
@@ -21,6 +34,13 @@ CommandLine parse_command_line(int argc, char** argv) {
             line.help = true;
         } else if (std::strcmp(argv[i], "--version") == 0) {
             line.version = true;
+        } else if (std::strcmp(argv[i], "--seed") == 0) {
+            if (i + 1 >= argc || !parse_seed(argv[i + 1], line.seed)) {
+                line.error = "--seed needs a whole number from 0 to 4294967295";
+                break;
+            }
+            line.seed_given = true;
+            ++i;
         } else {
             line.directory = argv[i];
         }

@@ -1,6 +1,8 @@
 // The command line and the search for the directory that holds the DOS game's files.
 #pragma once
 
+#include <cstdint>
+
 namespace molverik {
 
 struct CommandLine {
@@ -8,6 +10,9 @@ struct CommandLine {
     bool sound_menu = false;          // "--sound-menu" given anywhere
     bool help = false;                // "--help" or "-h" given anywhere
     bool version = false;             // "--version" given anywhere
+    bool seed_given = false;          // "--seed N": the game's draws start at N, not at the clock
+    std::uint32_t seed = 0;
+    const char* error = nullptr;  // why the line cannot be used (exit status 2); null when it can
 };
 
 CommandLine parse_command_line(int argc, char** argv);

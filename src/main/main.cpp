@@ -20,6 +20,10 @@ using namespace molverik;
 int main(int argc, char** argv) {
     connect_standard_streams();
     const CommandLine line = parse_command_line(argc, argv);
+    if (line.error != nullptr) {
+        std::fprintf(stderr, "molverik: %s\nTry 'molverik --help'.\n", line.error);
+        return 2;
+    }
     if (line.help || line.version) {
         std::fputs(line.help ? usage_text : version_text, stdout);
         return 0;
@@ -50,6 +54,8 @@ int main(int argc, char** argv) {
     }
     if (!display_open("MOLVERIK")) return 1;  // the reason is already on stderr
     sound_menu_flag = line.sound_menu ? 1 : 0;
+    fixed_seed_given = line.seed_given ? 1 : 0;
+    fixed_seed = line.seed;
     run_game();
     display_close();
     return 0;

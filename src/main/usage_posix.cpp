@@ -5,7 +5,7 @@
 namespace molverik {
 
 const char usage_text[] =
-    "Usage: molverik [GAME_DIR] [--sound-menu]\n"
+    "Usage: molverik [GAME_DIR] [--sound-menu] [--seed N]\n"
     "       molverik --help | --version\n"
     "\n"
     "Plays the Finnish DOS taxi game MOLVERIK from the DOS game's own files.\n"
@@ -13,6 +13,8 @@ const char usage_text[] =
     "  GAME_DIR      the directory with MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE,\n"
     "                SAVELMA.QRD, HISCORE.QRD and 1.PUH to 24.PUH\n"
     "  --sound-menu  show the DOS game's sound-card and sample-rate menus\n"
+    "  --seed N      start the game's draws at N (0 to 4294967295) instead of the\n"
+    "                clock, so that the same play gives the same game\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"

@@ -4,7 +4,7 @@
 namespace molverik {
 
 const char usage_text[] =
-    "Usage: molverik-sdl.exe [GAME_FOLDER] [--sound-menu]\n"
+    "Usage: molverik-sdl.exe [GAME_FOLDER] [--sound-menu] [--seed N]\n"
     "       molverik-sdl.exe --help | --version\n"
     "\n"
     "Plays the Finnish DOS taxi game MOLVERIK from the DOS game's own files.\n"
@@ -12,6 +12,8 @@ const char usage_text[] =
     "  GAME_FOLDER   the folder with MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE,\n"
     "                SAVELMA.QRD, HISCORE.QRD and 1.PUH to 24.PUH\n"
     "  --sound-menu  show the DOS game's sound-card and sample-rate menus\n"
+    "  --seed N      start the game's draws at N (0 to 4294967295) instead of the\n"
+    "                clock, so that the same play gives the same game\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -27,7 +29,7 @@ const char usage_text[] =
     "4 or Q quits. In a ride click the spot the voice names; a key ends the drive,\n"
     "Esc ends the game. F11 or Alt+Enter: full screen. Closing the window quits.\n"
     "\n"
-    "K\xC3\xA4ytt\xC3\xB6: molverik-sdl.exe [PELIN_KANSIO] [--sound-menu]\n"
+    "K\xC3\xA4ytt\xC3\xB6: molverik-sdl.exe [PELIN_KANSIO] [--sound-menu] [--seed N]\n"
     "\n"
     "Pelaa suomalaista DOS-taksipeli\xC3\xA4 MOLVERIK DOS-pelin omista tiedostoista.\n"
     "Ilman PELIN_KANSIOTA, tai jos siin\xC3\xA4 ei ole peli\xC3\xA4, ohjelma etsii t\xC3\xA4ss\xC3\xA4\n"
@@ -37,7 +39,8 @@ const char usage_text[] =
     "korvikesarjaa. Enn\xC3\xA4tykset tallentuvat pelin HISCORE.QRD-tiedostoon; jos\n"
     "pelin kansioon ei voi kirjoittaa, ne tallentuvat kansioon %APPDATA%\\molverik.\n"
     "--sound-menu n\xC3\xA4ytt\xC3\xA4\xC3\xA4 DOS-pelin \xC3\xA4\xC3\xA4nikortti- ja\n"
-    "n\xC3\xA4ytteenottotaajuusvalikot. F11 tai Alt+Enter: koko n\xC3\xA4ytt\xC3\xB6.\n";
+    "n\xC3\xA4ytteenottotaajuusvalikot. --seed N aloittaa pelin arvonnat luvusta N.\n"
+    "F11 tai Alt+Enter: koko n\xC3\xA4ytt\xC3\xB6.\n";
 
 std::string game_not_found_message(const char* base_path, const char* player_dir) {
     std::string text =

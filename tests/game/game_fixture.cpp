@@ -126,6 +126,8 @@ void GameTest::SetUp() {
     order_pos = 0;
 
     sound_menu_flag = 0;
+    fixed_seed_given = 0;
+    fixed_seed = 0;
     sound_device = 7;
     sample_rate = 22000;
     menu_choice = 0;

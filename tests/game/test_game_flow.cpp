@@ -107,6 +107,30 @@ TEST_F(GameFlow, TheSeedMixesTheClockWithTheCalendar) {
     EXPECT_LE(calendar, after);
 }
 
+TEST_F(GameFlow, AGivenSeedStartsTheDrawsWhateverTheClock) {
+    const auto observer = frame_observer;
+    for (const std::uint32_t clock_ms : {0u, 12345u, 999999u}) {
+        for (const std::uint32_t given : {0u, 7u, 0xFFFFFFFFu}) {
+            reset_platform(clock_ms);
+            frame_observer = observer;
+            fixed_seed_given = 1;
+            fixed_seed = given;
+            bool seen = false;
+            std::uint32_t seed = 0;
+            // No draw comes before the title menu: the first frame sees the seed as set.
+            every_frame([&] {
+                if (!seen) seed = rand_seed;
+                seen = true;
+            });
+            type_key(' ');
+            type_key('q');
+            run_game();
+            EXPECT_TRUE(seen);
+            EXPECT_EQ(seed, given) << "clock " << clock_ms;
+        }
+    }
+}
+
 TEST_F(GameFlow, WithoutTheMenuAndWithoutADeviceTheGameKeepsItsPauses) {
     watch_title_menu();
     std::vector<int> intro_volumes;

@@ -76,6 +76,49 @@ TEST(CommandLine, LastDirectoryWinsAndOptionsStandAnywhere) {
     }
 }
 
+TEST(CommandLine, SeedTakesAWholeNumberThatFitsThirtyTwoBits) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        std::uint32_t seed;
+        const char* dir;
+    };
+    const Case cases[] = {
+        {{"--seed", "0"}, true, 0, nullptr},
+        {{"--seed", "42", "game"}, true, 42, "game"},
+        {{"game", "--seed", "4294967295"}, true, 4294967295u, "game"},
+        {{"--seed", "1", "--seed", "2"}, true, 2, nullptr},
+        // The number is the seed's, never the game directory.
+        {{"--seed", "17"}, true, 17, nullptr},
+        {{"--seed", "4294967296"}, false, 0, nullptr},
+        {{"--seed", "99999999999999999999999"}, false, 0, nullptr},
+        {{"--seed", "-1"}, false, 0, nullptr},
+        {{"--seed", "+1"}, false, 0, nullptr},
+        {{"--seed", "12x"}, false, 0, nullptr},
+        {{"--seed", ""}, false, 0, nullptr},
+        {{"--seed"}, false, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.args);
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        if (!c.ok) {
+            ASSERT_NE(line.error, nullptr);
+            EXPECT_NE(std::string(line.error).find("--seed"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(line.error, nullptr);
+        EXPECT_TRUE(line.seed_given);
+        EXPECT_EQ(line.seed, c.seed);
+        if (c.dir == nullptr) {
+            EXPECT_EQ(line.directory, nullptr);
+        } else {
+            ASSERT_NE(line.directory, nullptr);
+            EXPECT_STREQ(line.directory, c.dir);
+        }
+    }
+    EXPECT_FALSE(parse({"game"}).seed_given);
+}
+
 TEST(PlayerDataDir, XdgDataHomeFirstThenHome) {
     struct Case {
         const char* xdg;

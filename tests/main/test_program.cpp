@@ -145,8 +145,8 @@ TEST(Program, HelpAndVersion) {
         SCOPED_TRACE(args);
         const CommandRun run = testing::run_command_output(quoted(MOLVERIK_BINARY) + " " + args);
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out.rfind("Usage: molverik [GAME_DIR] [--sound-menu]\n", 0), 0u);
-        for (const char* part : {"--sound-menu", "--version", "-h, --help", "~/.local/share/molverik",
+        EXPECT_EQ(run.out.rfind("Usage: molverik [GAME_DIR] [--sound-menu] [--seed N]\n", 0), 0u);
+        for (const char* part : {"--sound-menu", "--seed N", "--version", "-h, --help", "~/.local/share/molverik",
                                  "../share/games/molverik", "F11", "Esc"}) {
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         }
@@ -155,6 +155,20 @@ TEST(Program, HelpAndVersion) {
     const CommandRun version = testing::run_command_output(quoted(MOLVERIK_BINARY) + " --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "molverik " MOLVERIK_VERSION "\n");
+}
+
+// A seed that is not a 32-bit number stops the start before anything is
+// looked for, with the reason and where to read more, and status 2.
+TEST(Program, ABadSeedIsRefused) {
+    Player player;
+    for (const char* args : {"--seed", "--seed x", "--seed 4294967296 game"}) {
+        SCOPED_TRACE(args);
+        const CommandRun run = run_program(player, player.home, args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err,
+                  "molverik: --seed needs a whole number from 0 to 4294967295\n"
+                  "Try 'molverik --help'.\n");
+    }
 }
 
 // A special file in the place of each executable ends the start as an
