@@ -169,6 +169,7 @@ async function start(set, getFiles) {
   showMessage('');
   showFilesNote('');
   const canvas = showLoading();
+  touchPart.loading();
   let files;
   try {
     files = await getFiles((done, total) => { status.loading = { done, total }; });

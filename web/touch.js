@@ -186,7 +186,7 @@ export function startTouch({ goOn }) {
   // pays for in the game's frames.
   let shown = '';
   let shownHint = -1;
-  setInterval(function watch() {
+  function watch() {
     const now = call('_molverik_tap_hint');
     if (now !== shownHint) {
       if (shownHint === lineHint && !touch.keyboardAsked && document.activeElement === field) field.blur();
@@ -211,7 +211,8 @@ export function startTouch({ goOn }) {
     }
     panel.classList.toggle('page-note', pageNote && Boolean(text));
     nameButton.hidden = pageNote || now !== lineHint || document.activeElement === field;
-  }, 100);
+  }
+  setInterval(watch, 100);
 
   // --- The screen stays on while a game runs and the page is in sight.
   async function keepScreenOn() {
@@ -226,6 +227,9 @@ export function startTouch({ goOn }) {
   document.addEventListener('visibilitychange', keepScreenOn);
 
   return {
+    // A start says "Loading" at once: on a fast machine the whole load can
+    // be over before the next tenth of a second.
+    loading: watch,
     started: keepScreenOn,
     ended() {
       touch.gesture = null;
