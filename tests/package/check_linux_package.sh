@@ -106,6 +106,7 @@ chmod +x "$source_pkg/debian/rules"
 {
   sed -n 's/^Maintainer: .*/Source: molverik\nSection: games\nPriority: optional\n&/p' "$source_dir/dist/debian/control"
   printf 'Build-Depends: debhelper-compat (= 13)\nStandards-Version: 4.6.2\n\n'
+  # shellcheck disable=SC2016 # debhelper's own variables, left for it to fill in
   sed '/^Version:/d; s/@ARCH@/any/; s/@DEPENDS@/${shlibs:Depends}, ${misc:Depends}/' "$source_dir/dist/debian/control"
 } >"$source_pkg/debian/control"
 (cd "$work/source" && dpkg-source -b "molverik-$version" >/dev/null 2>&1) || fail "dpkg-source cannot build the source package"

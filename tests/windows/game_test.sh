@@ -17,6 +17,7 @@
 set -euo pipefail
 zip=$(realpath "$1") check=$(realpath "$2") shots=$(realpath -m "$3") set_files=$(realpath "$4") standin=''
 : "${WINEPREFIX:?a Wine prefix made for this run}"
+# shellcheck source=tests/e2e/game_e2e_lib.sh
 source "$(dirname "$0")/../e2e/game_e2e_lib.sh"
 require_tools wine winepath unzip xprop
 
