@@ -57,7 +57,9 @@ start_x() {
   Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   poll 10 "Xvfb" test -s "$work/display"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  local display
+  display=$(head -n1 "$work/display")
+  export DISPLAY=":$display"
 }
 
 # stop_x: the program, the window manager and the X server, for a test that

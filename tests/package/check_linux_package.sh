@@ -68,9 +68,9 @@ done
 # screenshots: valid too, and naming only pictures that docs/ holds.
 with_home=$source_dir/build-deb/dist/with-home/io.github.molverik.molverik.metainfo.xml
 appstreamcli validate --no-net "$with_home" || fail "appstreamcli validate, with the screenshots"
-for image in $(sed -n 's|.*<image[^>]*>.*/docs/\([^<]*\)</image>.*|\1|p' "$with_home"); do
+while read -r image; do
   [[ -f $source_dir/docs/$image ]] || fail "the metainfo names docs/$image, which is not there"
-done
+done < <(sed -n 's|.*<image[^>]*>.*/docs/\([^<]*\)</image>.*|\1|p' "$with_home")
 [[ $(grep -c '<screenshot ' "$with_home") -ge 2 ]] || fail "the metainfo names fewer than two screenshots"
 
 # Our licence and the changelog, as Debian wants them.

@@ -103,7 +103,7 @@ if ! read_only_copy "$first"; then
   echo "SKIP: read-only game folders (no mount of our own can be made here)"
 else
   touch "$first/probe" 2>/dev/null && fail "the read-only mount can be written"
-  before=$(cd "$first" && sha256sum * | sha256sum)
+  before=$(cd "$first" && sha256sum -- * | sha256sum)
   # place_in NAME TABLE: the place of NAME's entry in the table.
   place_in() { tr -d '\r' <"$2" | awk -v name="$1" 'NR % 2 == 1 && $0 == name { print (NR + 1) / 2; exit }'; }
   for name in eka toka; do
@@ -125,7 +125,7 @@ else
   else
     echo "the first entry was drawn the sixth place, and the second game dropped it"
   fi
-  [[ $(cd "$first" && sha256sum * | sha256sum) == "$before" ]] || fail "the read-only folder changed"
+  [[ $(cd "$first" && sha256sum -- * | sha256sum) == "$before" ]] || fail "the read-only folder changed"
   echo "read-only folder: both entries in $(basename "$(dirname "$table")"), the folder as it was"
 
   second="$work/Levy ä 2/peli"
