@@ -138,7 +138,7 @@ else
   quit_from_title_menu
   [[ $(fallbacks | wc -l) -eq 2 ]] || fail "not two folders for two tables: $(fallbacks)"
   second_table=$(fallbacks | grep -vx "$(dirname "$table")")/hiscore.qrd
-  grep -aq kolmas "$second_table" && ! grep -aq eka "$second_table" || fail "the two folders share a table"
+  { grep -aq kolmas "$second_table" && ! grep -aq eka "$second_table"; } || fail "the two folders share a table"
   echo "a second read-only folder named peli: a table of its own"
 fi
 
