@@ -26,8 +26,7 @@ mapfile -t scripts < <(
 [[ ${#scripts[@]} -gt 0 ]] || { echo "no shell scripts found" >&2; exit 1; }
 
 status=0
-# From the root: .shellcheckrc is here, and each source directive names its
-# file from here.
+# From the root, which each source directive names its file from.
 shellcheck -- "${scripts[@]}" || status=1
 tools/lint/node_modules/.bin/eslint --config tools/lint/eslint.config.js --max-warnings 0 web tests/web || status=1
 
