@@ -6,7 +6,6 @@
 # and checks that they come out the same byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")"
-root=$PWD
 
 usage() { echo "usage: $0 [--verify-reproducible] [linux] [windows] [web]" >&2; exit 2; }
 

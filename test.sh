@@ -8,8 +8,9 @@ tools/install-packages.sh build-essential cmake ninja-build pkg-config clang lib
   xvfb xauth xdotool x11-utils imagemagick openbox espeak-ng sox \
   dpkg-dev lintian desktop-file-utils appstream unzip diffoscope-minimal x11-xserver-utils strace
 
-# Layout first: a formatting slip fails here, before minutes of building.
+# Layout and lint first: a slip fails here, before minutes of building.
 tools/check-format.sh
+tools/lint.sh
 
 export CC=clang CXX=clang++
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

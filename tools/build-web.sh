@@ -43,6 +43,7 @@ generator=$native/tools/standin/make-standin-data
 if [[ ! -f $site/standin/files.json || $generator -nt $site/standin/files.json ]]; then
   rm -rf "$site/standin.new"
   "$generator" "$site/standin.new" >&2
+  # shellcheck disable=SC2094 # find leaves files.json, the one written, out
   (cd "$site/standin.new" && find . -maxdepth 1 -type f ! -name files.json -printf '%f\n' | LC_ALL=C sort \
     | python3 -c 'import json, sys; print(json.dumps([l.strip() for l in sys.stdin]))' >files.json)
   rm -rf "$site/standin"

@@ -15,9 +15,9 @@ done
 
 # Every file but the worker itself, in a fixed order; the site's folder
 # stands for its index.html.
-files=$(cd "$site" && find . -type f ! -name sw.js -printf '%P\n' | LC_ALL=C sort)
-version=$(cd "$site" && sha256sum $files | sha256sum | cut -c1-16)
-list=$(printf '%s\n' ./ $files | python3 -c '
+mapfile -t files < <(cd "$site" && find . -type f ! -name sw.js -printf '%P\n' | LC_ALL=C sort)
+version=$(cd "$site" && sha256sum -- "${files[@]}" | sha256sum | cut -c1-16)
+list=$(printf '%s\n' ./ "${files[@]}" | python3 -c '
 import json, sys, urllib.parse
 print(json.dumps([urllib.parse.quote(l.strip()) for l in sys.stdin if l.strip()]))')
 python3 - "$root/web/sw.js" "$site/sw.js" "$version" "$list" <<'PY'

@@ -97,7 +97,9 @@ function startGame(set, files, canvas) {
       const table = files.find((file) => /^hiscore\.qrd$/i.test(file.name));
       if (table) module.FS.writeFile(saveDir + '/' + table.name, table.bytes);
       module.addRunDependency('saved files');
-      saved.started(saveDir + '/', lockWaitMs).finally(() => module.removeRunDependency('saved files'));
+      saved.started(saveDir + '/', lockWaitMs)
+        .catch((error) => console.warn('molverik: the refused scores were not offered again:', error))
+        .finally(() => module.removeRunDependency('saved files'));
     }],
     onRuntimeInitialized: () => {
       status.state = 'running';

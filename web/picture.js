@@ -11,6 +11,8 @@ export class Picture {
     // Asked for once: Firefox refuses a second request for a transferred
     // canvas' context from a worker's animation frame.
     this.context = canvas.getContext('2d');
+    // Only the page can lack OffscreenCanvas: a worker draws into one.
+    // eslint-disable-next-line no-undef -- reached on the page alone, which has a document
     this.frame = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
     this.frame.width = 0;
     this.dirty = null;  // the part of the frame not yet drawn: { x, y, w, h }

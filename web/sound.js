@@ -74,6 +74,11 @@ class SoundDevice {
       node.connect(this.context.destination);
       this.node = node;
       this.sent = 0;
+    }).catch((error) => {
+      // A worklet loaded whose node cannot be made plays nothing either.
+      console.warn('molverik: no sound worklet node:', error.message || error);
+      this.failed = true;
+      this.onFailed();
     });
     return 1;
   }
@@ -160,6 +165,7 @@ function watchSound(sound) {
   };
   context.addEventListener('statechange', check);
   sound.onFailed = check;
+  // eslint-disable-next-line promise/catch-or-return -- loaded never fails: a worklet that does not load is a false
   sound.loaded.then(check);
   setTimeout(() => {
     waited = true;

@@ -21,7 +21,7 @@ export function callProgram(name, ...args) {
   if (!program || !program[name]) return 0;
   try {
     return program[name](...args);
-  } catch (error) {
+  } catch {
     return 0;
   }
 }

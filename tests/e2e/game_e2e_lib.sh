@@ -2,7 +2,12 @@
 # its sound recorded, screenshots and what they must show. Sourced.
 # The test sets: program standin check shots (its four arguments); with
 # standin empty, the test puts a game set into $work/game itself.
+# shellcheck shell=bash
+# Those four come from the test that sources this, and the colours are for
+# its checks: neither is known when this file is read alone.
+# shellcheck disable=SC2154,SC2034
 
+# shellcheck source=tests/e2e/x_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 require_tools Xvfb xdotool /usr/bin/import
 
@@ -78,6 +83,7 @@ ride_to_scene() {
   # white inside of the arrow at (284, 40).
   local x y jiggle=0
   x=$(window_x 282) y=$(window_y 35)
+  # shellcheck disable=SC2317 # run by poll, which shellcheck does not follow
   pointer_over_hotel() {
     jiggle=$((1 - jiggle))
     xdotool mousemove --window "$wid" $((x + jiggle * window_scale)) "$y"

@@ -7,6 +7,7 @@
 set -euo pipefail
 program=$(realpath "$1") standin=$(realpath "$2") check=$(realpath "$3") shots=$(mktemp -d)
 seconds=${4:-10}
+# shellcheck source=tests/e2e/game_e2e_lib.sh
 source "$(dirname "$0")/game_e2e_lib.sh"
 command -v /usr/bin/time >/dev/null || { echo "SKIP: /usr/bin/time is not installed"; exit 77; }
 # The sanitizers' own bookkeeping would be counted too.

@@ -6,6 +6,7 @@
 # Usage: window_fit_test.sh PROGRAM   (display_demo: opens the display titled "MOLVERIK")
 set -euo pipefail
 program=$1
+# shellcheck source=tests/e2e/x_session.sh
 source "$(dirname "$0")/x_session.sh"
 require_tools Xvfb openbox xdotool xprop xwininfo xrdb
 

@@ -8,6 +8,7 @@ set -euo pipefail
 
 program=$1
 shift
+# shellcheck source=tests/e2e/x_session.sh
 source "$(dirname "$0")/x_session.sh"
 require_tools Xvfb openbox xdotool xprop /usr/bin/import /usr/bin/convert
 

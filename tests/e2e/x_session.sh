@@ -1,6 +1,7 @@
 # The harness every end-to-end test shares: a scratch directory, an X server
 # of its own, a window manager when asked, the program under test with its
 # output kept, polling, and the clean-up of every process on any exit. Sourced.
+# shellcheck shell=bash
 
 # require_tools TOOL...: skip the test (exit code 77) when one is missing.
 require_tools() {
@@ -56,7 +57,9 @@ start_x() {
   Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   poll 10 "Xvfb" test -s "$work/display"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  local display
+  display=$(head -n1 "$work/display")
+  export DISPLAY=":$display"
 }
 
 # stop_x: the program, the window manager and the X server, for a test that
@@ -77,6 +80,7 @@ start_wm() {
   require_tools openbox xprop
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
+  # shellcheck disable=SC2317 # run by poll, which shellcheck does not follow
   wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
   poll 10 "openbox" wm_ready
 }
@@ -91,6 +95,7 @@ launch() {
   (cd "$work" && exec env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
     LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" "$@") >"$work/app.log" 2>&1 &
   app_pid=$!
+  # shellcheck disable=SC2317 # run by poll, which shellcheck does not follow
   find_window() {
     app_running || fail "the program ended before its window showed"
     wid=$(xdotool search --onlyvisible --name '^MOLVERIK$' 2>/dev/null | head -n1)

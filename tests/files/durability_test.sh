@@ -32,7 +32,7 @@ expect_synced_rename() {
   folder=$(grep -n -E "fsync\([0-9]+<$work/game>\)" "$work/trace" | cut -d: -f1 | tail -n1 || true)
   [[ -n $synced && -n $renamed ]] || fail "$1: no synced file renamed over the table"
   ((synced < renamed)) || fail "$1: renamed before it was synced"
-  [[ -n $folder ]] && ((folder > renamed)) || fail "$1: the folder is not synced after the rename"
+  { [[ -n $folder ]] && ((folder > renamed)); } || fail "$1: the folder is not synced after the rename"
   echo "$1: file synced, renamed, folder synced"
 }
 

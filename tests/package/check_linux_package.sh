@@ -68,9 +68,9 @@ done
 # screenshots: valid too, and naming only pictures that docs/ holds.
 with_home=$source_dir/build-deb/dist/with-home/io.github.molverik.molverik.metainfo.xml
 appstreamcli validate --no-net "$with_home" || fail "appstreamcli validate, with the screenshots"
-for image in $(sed -n 's|.*<image[^>]*>.*/docs/\([^<]*\)</image>.*|\1|p' "$with_home"); do
+while read -r image; do
   [[ -f $source_dir/docs/$image ]] || fail "the metainfo names docs/$image, which is not there"
-done
+done < <(sed -n 's|.*<image[^>]*>.*/docs/\([^<]*\)</image>.*|\1|p' "$with_home")
 [[ $(grep -c '<screenshot ' "$with_home") -ge 2 ]] || fail "the metainfo names fewer than two screenshots"
 
 # Our licence and the changelog, as Debian wants them.
@@ -106,6 +106,7 @@ chmod +x "$source_pkg/debian/rules"
 {
   sed -n 's/^Maintainer: .*/Source: molverik\nSection: games\nPriority: optional\n&/p' "$source_dir/dist/debian/control"
   printf 'Build-Depends: debhelper-compat (= 13)\nStandards-Version: 4.6.2\n\n'
+  # shellcheck disable=SC2016 # debhelper's own variables, left for it to fill in
   sed '/^Version:/d; s/@ARCH@/any/; s/@DEPENDS@/${shlibs:Depends}, ${misc:Depends}/' "$source_dir/dist/debian/control"
 } >"$source_pkg/debian/control"
 (cd "$work/source" && dpkg-source -b "molverik-$version" >/dev/null 2>&1) || fail "dpkg-source cannot build the source package"

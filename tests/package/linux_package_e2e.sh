@@ -9,6 +9,7 @@ set -euo pipefail
 source_dir=$1 version=$2 check=$(realpath "$3") shots=$(realpath -m "$4")
 deb=$source_dir/packages/molverik_${version}_$(dpkg --print-architecture).deb
 program='' standin=''
+# shellcheck source=tests/e2e/game_e2e_lib.sh
 source "$source_dir/tests/e2e/game_e2e_lib.sh"
 # The extracted tree is made read-only below: writable again for the clean-up.
 trap 'chmod -R u+w "$work" 2>/dev/null || true; cleanup' EXIT

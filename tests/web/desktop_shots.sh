@@ -6,6 +6,7 @@
 set -euo pipefail
 program=$(realpath "$1") standin=$(realpath "$2") check=$(realpath "$3") shots=$(realpath -m "$4")
 xvfb_screen=1920x1200x24
+# shellcheck source=tests/e2e/game_e2e_lib.sh
 source "$(dirname "$0")/../e2e/game_e2e_lib.sh"
 
 sizes=(1280x720 1920x1080)

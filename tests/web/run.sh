@@ -31,15 +31,15 @@ desktop=$logs/desktop-shots
 # lane NAME "TEST [ARG]"...: one test after another, each a node test on the
 # site, or a command of its own; the lane stops at the first that fails.
 lane() {
-  local name=$1
+  local name=$1 words
   shift
   for entry in "$@"; do
     echo "== $entry"
     if [[ $entry == desktop_shots ]]; then
       ./desktop_shots.sh "$native/src/main/molverik" "$native/tools/standin/make-standin-data" "$checker" "$desktop" || return 1
     else
-      read -r test args <<<"$entry"
-      node "$test.mjs" "$site" "$checker" $args || return 1
+      read -r -a words <<<"$entry"
+      node "${words[0]}.mjs" "$site" "$checker" "${words[@]:1}" || return 1
     fi
   done >"$logs/$name" 2>&1
 }

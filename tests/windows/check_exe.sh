@@ -16,7 +16,7 @@ fail() { echo "FAIL: $*" >&2; status=1; }
 # libgcc_s_seh-1, libwinpthread-1) must not be among them: they are linked in.
 system_dlls='^(kernel32|user32|gdi32|shell32|advapi32|msvcrt|ole32|oleaut32|imm32|version|winmm|setupapi|cfgmgr32|hid|dinput8)\.dll$'
 
-imports() { "$objdump" -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u; }
+imports() { "$objdump" -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u; }
 
 program=$folder/molverik-sdl.exe
 [[ -f $program ]] || { echo "FAIL: no molverik-sdl.exe in $folder" >&2; exit 1; }

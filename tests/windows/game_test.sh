@@ -17,6 +17,7 @@
 set -euo pipefail
 zip=$(realpath "$1") check=$(realpath "$2") shots=$(realpath -m "$3") set_files=$(realpath "$4") standin=''
 : "${WINEPREFIX:?a Wine prefix made for this run}"
+# shellcheck source=tests/e2e/game_e2e_lib.sh
 source "$(dirname "$0")/../e2e/game_e2e_lib.sh"
 require_tools wine winepath unzip xprop
 
@@ -102,7 +103,7 @@ if ! read_only_copy "$first"; then
   echo "SKIP: read-only game folders (no mount of our own can be made here)"
 else
   touch "$first/probe" 2>/dev/null && fail "the read-only mount can be written"
-  before=$(cd "$first" && sha256sum * | sha256sum)
+  before=$(cd "$first" && sha256sum -- * | sha256sum)
   # place_in NAME TABLE: the place of NAME's entry in the table.
   place_in() { tr -d '\r' <"$2" | awk -v name="$1" 'NR % 2 == 1 && $0 == name { print (NR + 1) / 2; exit }'; }
   for name in eka toka; do
@@ -124,7 +125,7 @@ else
   else
     echo "the first entry was drawn the sixth place, and the second game dropped it"
   fi
-  [[ $(cd "$first" && sha256sum * | sha256sum) == "$before" ]] || fail "the read-only folder changed"
+  [[ $(cd "$first" && sha256sum -- * | sha256sum) == "$before" ]] || fail "the read-only folder changed"
   echo "read-only folder: both entries in $(basename "$(dirname "$table")"), the folder as it was"
 
   second="$work/Levy ä 2/peli"
@@ -137,7 +138,7 @@ else
   quit_from_title_menu
   [[ $(fallbacks | wc -l) -eq 2 ]] || fail "not two folders for two tables: $(fallbacks)"
   second_table=$(fallbacks | grep -vx "$(dirname "$table")")/hiscore.qrd
-  grep -aq kolmas "$second_table" && ! grep -aq eka "$second_table" || fail "the two folders share a table"
+  { grep -aq kolmas "$second_table" && ! grep -aq eka "$second_table"; } || fail "the two folders share a table"
   echo "a second read-only folder named peli: a table of its own"
 fi
 

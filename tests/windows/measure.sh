@@ -13,8 +13,10 @@ zip=$(realpath "${2:-$root/packages/molverik-$(tools/version.sh)-windows-x64.zip
 check=$(realpath -m "${1:-build-test/tests/e2e/game-e2e-check}") shots=$(mktemp -d) standin=''
 [[ -f $zip && -x $check ]] || { echo "build first: ./package.sh windows, and $check" >&2; exit 2; }
 cmake --build build-windows --target frame-pacing >/dev/null
-export WINEPREFIX=$(mktemp -d) WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 end_helpers() { wineserver -k 2>/dev/null; rm -rf "$WINEPREFIX" "$shots"; }
+# shellcheck source=tests/e2e/game_e2e_lib.sh
 source tests/e2e/game_e2e_lib.sh
 env -u DISPLAY wineboot -i >/dev/null 2>&1
 wineserver -w

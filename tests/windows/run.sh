@@ -29,6 +29,7 @@ prefix=$(mktemp -d)
 export WINEPREFIX=$prefix WINEDEBUG=-all
 # No Mono or Gecko: their installers would ask on a display.
 export WINEDLLOVERRIDES='mscoree,mshtml='
+# shellcheck disable=SC2317 # run by the trap below
 end_wine() {
   wineserver -k 2>/dev/null || true
   rm -rf "$prefix"

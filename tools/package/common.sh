@@ -1,6 +1,8 @@
 # What the package scripts share: the project's version, the time of the
 # source, and archives that come out the same bit for bit from the same
 # commit, whatever they hold. Sourced, with $root set to the checkout.
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # root is the sourcing script's
 
 # Every time stamp in a package is the time of the commit it is made from,
 # or SOURCE_DATE_EPOCH when the caller gives one.

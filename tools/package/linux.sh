@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+# shellcheck source=tools/package/common.sh
 source tools/package/common.sh
 # Built as Debian builds it, whatever compiler the caller chose for its own builds.
 export CC=gcc CXX=g++

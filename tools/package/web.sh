@@ -4,6 +4,7 @@
 # set), with the licences of what it holds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=tools/package/common.sh
 source "$root/tools/package/common.sh"
 site=$("$root/tools/build-web.sh")
 "$root/tools/install-packages.sh" zip >&2

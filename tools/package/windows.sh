@@ -11,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+# shellcheck source=tools/package/common.sh
 source tools/package/common.sh
 stage_only=0
 [[ ${1:-} == --stage-only ]] && stage_only=1
