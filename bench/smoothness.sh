@@ -32,6 +32,12 @@ if [[ ! -f $old/tree/CMakeLists.txt ]]; then
   git -C "$root" archive "$old_commit" | tar -x -C "$old/tree"
 fi
 cp "$root/tools/frame_pacing/frame_pacing.cpp" "$old/tree/tools/frame_pacing/frame_pacing.cpp"
+# Trees from before the one platform header declared the same functions in
+# three; the tool then finds them through a header of that name.
+if [[ ! -f $old/tree/src/pc/platform.h ]]; then
+  printf '%s\n' '#pragma once' '#include "pc/display.h"' '#include "pc/events.h"' '#include "pc/frame_clock.h"' \
+    >"$old/tree/src/pc/platform.h"
+fi
 release_build "$old/tree" "$old/native" molverik frame-pacing make-standin-data make-icon
 old_site=$("$old/tree/tools/build-web.sh" "$old/native")
 release_build "$root" "$bench/native" molverik frame-pacing make-standin-data make-icon game-e2e-check

@@ -5,6 +5,7 @@
 
 #include "pc/letterbox.h"
 #include "pc/render.h"
+#include "pc/screen_change.h"
 #include "pc/sdl_display.h"
 #include "pc/video.h"
 #include "sound/audio_device.h"
@@ -19,6 +20,7 @@ SDL_Texture* scale_texture = nullptr;
 int scale_texture_w = 0;
 int scale_texture_h = 0;
 std::uint64_t perf_frequency = 0;
+std::uint32_t presented_frames = 0;
 
 namespace {
 
@@ -91,6 +93,7 @@ int display_open(const char* title) {
     SDL_StartTextInput();
     perf_frequency = SDL_GetPerformanceFrequency();
     set_video_mode(video_mode_text);
+    forget_shown_screen();  // a window of before shows nothing here
     return 1;
 }
 
@@ -146,6 +149,12 @@ void copy_letterboxed(SDL_Texture* source, int src_w, int src_h) {
 }
 
 void show_frame() {
+    // A still screen costs the comparison of its state: the window keeps
+    // the picture presented last, and whatever the system asks to be drawn
+    // again (an expose, a new size, fullscreen) forgets it first.
+    if (!screen_changed()) return;
+    mark_screen_shown();
+    ++presented_frames;
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);  // the letterbox bars
     SDL_RenderClear(renderer);

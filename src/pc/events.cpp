@@ -7,6 +7,7 @@
 #include "pc/key_ring.h"
 #include "pc/letterbox.h"
 #include "pc/pacing.h"
+#include "pc/screen_change.h"
 #include "pc/sdl_display.h"
 
 namespace molverik {
@@ -83,6 +84,21 @@ void key_down(const SDL_Keysym& keysym) {
     }
 }
 
+// The window's picture may be gone or out of place after these: the frame
+// is drawn again even where the emulated screen is still.
+void window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: forget_shown_screen(); break;
+        default: break;
+    }
+}
+
 }  // namespace
 
 void pump_events() {
@@ -109,6 +125,10 @@ void pump_events() {
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) mouse_left_down = false;
                 break;
+            case SDL_WINDOWEVENT: window_event(event.window); break;
+            // The renderer lost its textures or its device (Direct3D).
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: forget_shown_screen(); break;
             default: break;
         }
     }
@@ -134,6 +154,7 @@ void toggle_fullscreen() {
     const Uint32 flags = SDL_GetWindowFlags(window);
     const Uint32 fullscreen = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, (flags & fullscreen) != 0 ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    forget_shown_screen();
 }
 
 }  // namespace molverik

@@ -12,14 +12,15 @@ void present_frame() {
 
     show_frame();
 
-    // A coarse sleep that ends short of the deadline, then a spin on the
-    // counter: SDL_Delay alone cannot hold 70.086 Hz.
+    // Asleep on the system's precise timer until it might wake too late,
+    // then a spin on the counter for the rest.
     frame_deadline = next_frame_deadline(frame_deadline, SDL_GetPerformanceCounter(), period);
+    const std::uint64_t late_ns = frame_sleep_late_ns();
     for (;;) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
         if (now >= frame_deadline) break;
-        const std::uint32_t sleep_ms = pacing_sleep_ms(frame_deadline, now, perf_frequency);
-        if (sleep_ms > 0) SDL_Delay(sleep_ms);
+        const std::uint64_t sleep_ns = pacing_sleep_ns(frame_deadline, now, perf_frequency, late_ns);
+        if (sleep_ns > 0) frame_sleep_ns(sleep_ns);
     }
     ++frame_counter;
 }

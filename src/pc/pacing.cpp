@@ -23,13 +23,14 @@ std::uint64_t next_frame_deadline(std::uint64_t deadline, std::uint64_t now, std
     return (on_schedule ? deadline : now) + period;
 }
 
-std::uint32_t pacing_sleep_ms(std::uint64_t deadline, std::uint64_t now, std::uint64_t perf_frequency) {
+std::uint64_t pacing_sleep_ns(std::uint64_t deadline, std::uint64_t now, std::uint64_t perf_frequency,
+                              std::uint64_t timer_late_ns) {
     if (now >= deadline || perf_frequency == 0) return 0;
-    const std::uint64_t remaining_ms = (deadline - now) * 1000 / perf_frequency;
-    // The sleep stops a millisecond short: SDL_Delay may oversleep by about
-    // that much, and the rest is spun on the counter.
-    if (remaining_ms <= 1) return 0;
-    return static_cast<std::uint32_t>(remaining_ms - 1);
+    // In two steps, so that a counter of any frequency stays within 64 bits.
+    const std::uint64_t ticks = deadline - now;
+    const std::uint64_t remaining_ns =
+        ticks / perf_frequency * 1000000000u + ticks % perf_frequency * 1000000000u / perf_frequency;
+    return remaining_ns > timer_late_ns ? remaining_ns - timer_late_ns : 0;
 }
 
 }  // namespace molverik

@@ -17,7 +17,9 @@ std::uint64_t ticks_per_frame(std::uint64_t perf_frequency);
 // the lag stays within eight periods, else one period after now.
 std::uint64_t next_frame_deadline(std::uint64_t deadline, std::uint64_t now, std::uint64_t period);
 
-// Whole milliseconds to sleep before spinning to the deadline (0: spin).
-std::uint32_t pacing_sleep_ms(std::uint64_t deadline, std::uint64_t now, std::uint64_t perf_frequency);
+// Nanoseconds to sleep before spinning to the deadline, with a timer that
+// may wake up to `timer_late_ns` after the time asked (0: spin).
+std::uint64_t pacing_sleep_ns(std::uint64_t deadline, std::uint64_t now, std::uint64_t perf_frequency,
+                              std::uint64_t timer_late_ns);
 
 }  // namespace molverik

@@ -16,7 +16,8 @@ extern SDL_Texture* text_texture;      // 720x400 streaming, text mode
 extern SDL_Texture* scale_texture;
 extern int scale_texture_w;
 extern int scale_texture_h;
-extern std::uint64_t perf_frequency;  // performance counter ticks per second
+extern std::uint64_t perf_frequency;    // performance counter ticks per second
+extern std::uint32_t presented_frames;  // frames drawn and presented in the window; wraps
 
 // Gives the new, hidden window its icon and its first size and place on the
 // screen it opens on, then shows it (window_place.cpp).
@@ -26,7 +27,14 @@ void show_first_window(SDL_Window* window);
 void copy_letterboxed(SDL_Texture* source, int src_w, int src_h);
 
 // The emulated screen as it is now, shown in the window: one frame of
-// present_frame (display.cpp; in a browser, src/web/display_web.cpp).
+// present_frame (display.cpp; in a browser, src/web/display_web.cpp). A
+// screen that would look as the one shown last is not drawn again.
 void show_frame();
+
+// The system's most precise sleep, on which the frame clock waits for a
+// deadline before it spins the rest (frame_sleep_*.cpp): how late it may
+// wake, and a sleep of `ns` from now.
+std::uint64_t frame_sleep_late_ns();
+void frame_sleep_ns(std::uint64_t ns);
 
 }  // namespace molverik

@@ -359,26 +359,45 @@ TEST(Pacing, AStallIsFollowedByBackToBackFramesUntilTheScheduleIsMet) {
 }
 
 struct SleepCase {
-    std::uint64_t deadline, now, frequency;
-    std::uint32_t sleep_ms;
+    const char* name;
+    std::uint64_t deadline, now, frequency, late_ns;
+    std::uint64_t sleep_ns;
 };
 
-TEST(Pacing, SleepEndsAMillisecondShortAndTheLastMillisecondsAreSpun) {
+TEST(Pacing, SleepEndsAsEarlyAsTheTimerMayBeLateAndTheRestIsSpun) {
     const SleepCase cases[] = {
-        {14268184, 0, 1000000000, 13},  // a whole frame ahead
-        {3000000, 0, 1000000000, 2},
-        {2999999, 0, 1000000000, 1},
-        {1999999, 0, 1000000000, 0},  // 1 ms left (truncated): spin
-        {1000, 0, 1000000000, 0},
-        {5000, 5000, 1000000000, 0},  // deadline reached
-        {5000, 9000, 1000000000, 0},  // deadline passed
-        {14268, 0, 1000000, 13},
-        {25, 10, 1000, 14},
-        {5, 0, 0, 0},
+        {"a whole frame ahead, nanosecond counter", 14268184, 0, 1000000000, 200000, 14068184},
+        {"the same on a 10 MHz counter", 142681, 0, 10000000, 200000, 14068100},
+        {"a counter of the processor's clock", 3 * 14268184, 0, 3000000000, 200000, 14068184},
+        {"a counter in milliseconds", 25, 10, 1000, 1000000, 14000000},
+        {"just more than the timer's lateness left", 200001, 0, 1000000000, 200000, 1},
+        {"the timer's lateness left: spin", 200000, 0, 1000000000, 200000, 0},
+        {"less than that left: spin", 1000, 0, 1000000000, 200000, 0},
+        {"deadline reached", 5000, 5000, 1000000000, 200000, 0},
+        {"deadline passed", 5000, 9000, 1000000000, 200000, 0},
+        {"no counter frequency", 5, 0, 0, 200000, 0},
+        {"a timer that is never late", 14268184, 14000000, 1000000000, 0, 268184},
+        {"far into the counter's range", 0xFFFFFFFFFFFFFFF0u, 0xFFFFFFFFFFFFFFF0u - 14268, 1000000, 200000, 14068000},
     };
     for (const SleepCase& c : cases) {
-        EXPECT_EQ(pacing_sleep_ms(c.deadline, c.now, c.frequency), c.sleep_ms)
-            << c.deadline << " " << c.now << " " << c.frequency;
+        EXPECT_EQ(pacing_sleep_ns(c.deadline, c.now, c.frequency, c.late_ns), c.sleep_ns) << c.name;
+    }
+}
+
+// With SDL_Delay's whole milliseconds (the browser's sleep) and a lateness
+// of a millisecond, the sleep ends one to two milliseconds short, as it
+// always has there: more than 1 ms left sleeps that less one, the rest spins.
+TEST(Pacing, WholeMillisecondSleepsEndAMillisecondShort) {
+    struct MsCase {
+        std::uint64_t deadline, now;
+        std::uint64_t sleep_ms;
+    };
+    const MsCase cases[] = {
+        {14268184, 0, 13}, {3000000, 0, 2}, {2999999, 0, 1}, {2000000, 0, 1},
+        {1999999, 0, 0},   {1000, 0, 0},    {5000, 9000, 0},
+    };
+    for (const MsCase& c : cases) {
+        EXPECT_EQ(pacing_sleep_ns(c.deadline, c.now, 1000000000, 1000000) / 1000000, c.sleep_ms) << c.deadline;
     }
 }
 

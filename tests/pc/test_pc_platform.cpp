@@ -555,6 +555,131 @@ TEST_F(Platform, FrameCounterWrapsWithoutTroubleForThePacing) {
     EXPECT_EQ(frame_counter, 1u);
 }
 
+// Frames drawn and presented in the window by `frames` calls of present_frame.
+std::uint32_t presented_in(int frames) {
+    const std::uint32_t before = presented_frames;
+    for (int i = 0; i < frames; ++i) present_frame();
+    return presented_frames - before;
+}
+
+TEST_F(Platform, AStillScreenIsPresentedOnceAndAChangedOneAgain) {
+    set_cursor_visible(0);
+    EXPECT_EQ(presented_in(1), 1u);
+    const std::uint32_t counted = frame_counter;
+    EXPECT_EQ(presented_in(20), 0u);
+    EXPECT_EQ(frame_counter, counted + 20);  // the game's frames go on all the same
+    // Input still arrives in a frame that draws nothing.
+    push(text_event("k"));
+    EXPECT_EQ(presented_in(1), 0u);
+    EXPECT_EQ(drain_ring(), (std::vector<int>{'k'}));
+
+    write_text("\xe2\x96\x88");  // a full block in the top-left cell
+    EXPECT_EQ(presented_in(1), 1u);
+    const std::uint32_t block = read_pixel(5, 10);
+    EXPECT_GT(block & 0xFF, 0x80u);
+    EXPECT_EQ(presented_in(5), 0u);
+    // The window keeps the picture presented last.
+    EXPECT_EQ(read_pixel(5, 10), block);
+
+    // The cursor's blink is a change every eight frames.
+    set_cursor_visible(1);
+    frame_counter = 0;
+    EXPECT_EQ(presented_in(32), 4u);
+}
+
+TEST_F(Platform, EveryChangeOfAPictureInMode19IsPresented) {
+    set_video_mode(19);
+    mouse_set_pos(100, 100);
+    EXPECT_EQ(presented_in(3), 1u);
+    struct ChangeCase {
+        const char* name;
+        void (*change)();
+        std::uint32_t presented;
+    };
+    const ChangeCase cases[] = {
+        {"a pixel", [] { put_pixel(319, 199, 9); }, 1},
+        {"the same pixel again", [] { put_pixel(319, 199, 9); }, 0},
+        {"the palette",
+         [] {
+             std::uint8_t rgb[768] = {};
+             rgb[9 * 3] = 63;
+             set_palette(rgb);
+         },
+         1},
+        {"the mouse moved, its pointer hidden", [] { push(motion_event(10, 10)); }, 0},
+        {"the pointer shown", [] { mouse_show(); }, 1},
+        {"the mouse moved", [] { push(motion_event(480, 360)); }, 1},
+        {"the mouse moved within a pixel", [] { mouse_set_pos(mouse_x ^ 1, mouse_y); }, 0},
+        {"the pointer hidden", [] { mouse_hide(); }, 1},
+        {"the text mode", [] { set_video_mode(3); }, 1},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(presented_in(3), c.presented);
+    }
+}
+
+SDL_Event window_event(SDL_WindowEventID which) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(which);
+    event.window.windowID = SDL_GetWindowID(window);
+    return event;
+}
+
+SDL_Event event_of_type(SDL_EventType type) {
+    SDL_Event event{};
+    event.type = type;
+    return event;
+}
+
+TEST_F(Platform, AStillScreenIsDrawnAgainWhereTheWindowLostItsPicture) {
+    set_cursor_visible(0);
+    struct EventCase {
+        const char* name;
+        SDL_Event event;
+        std::uint32_t presented;
+    };
+    const EventCase cases[] = {
+        {"exposed", window_event(SDL_WINDOWEVENT_EXPOSED), 1},
+        {"shown", window_event(SDL_WINDOWEVENT_SHOWN), 1},
+        {"resized", window_event(SDL_WINDOWEVENT_RESIZED), 1},
+        {"size changed", window_event(SDL_WINDOWEVENT_SIZE_CHANGED), 1},
+        {"maximised", window_event(SDL_WINDOWEVENT_MAXIMIZED), 1},
+        {"restored", window_event(SDL_WINDOWEVENT_RESTORED), 1},
+        {"on another display", window_event(SDL_WINDOWEVENT_DISPLAY_CHANGED), 1},
+        {"render targets lost", event_of_type(SDL_RENDER_TARGETS_RESET), 1},
+        {"render device lost", event_of_type(SDL_RENDER_DEVICE_RESET), 1},
+        {"moved", window_event(SDL_WINDOWEVENT_MOVED), 0},
+        {"focus gained", window_event(SDL_WINDOWEVENT_FOCUS_GAINED), 0},
+        {"focus lost", window_event(SDL_WINDOWEVENT_FOCUS_LOST), 0},
+        {"the pointer entered", window_event(SDL_WINDOWEVENT_ENTER), 0},
+    };
+    EXPECT_EQ(presented_in(2), 1u);
+    for (const EventCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        push(c.event);
+        EXPECT_EQ(presented_in(3), c.presented);
+    }
+    // Fullscreen and back, each drawn at once: the letterbox is another.
+    toggle_fullscreen();
+    EXPECT_EQ(presented_in(1), 1u);
+    toggle_fullscreen();
+    EXPECT_EQ(presented_in(1), 1u);
+    // A display opened again draws its first frame, the screen unchanged.
+    display_close();
+    ASSERT_EQ(display_open("MOLVERIK"), 1);
+    EXPECT_EQ(presented_in(1), 1u);
+}
+
+TEST_F(Platform, AFrameEndsNoSoonerThanItsDeadline) {
+    for (int i = 0; i < 20; ++i) {
+        present_frame();
+        ASSERT_GE(SDL_GetPerformanceCounter(), frame_deadline) << i;
+    }
+}
+
 TEST(PlatformDeathTest, ClosingTheWindowEndsTheProcessWithStatusZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

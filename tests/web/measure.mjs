@@ -187,6 +187,12 @@ async function rideTaps(site) {
   const call = (name) => page.evaluate((n) => window.molverikPage.module[n](), name);
   const wait = () => call('_molverik_input_wait');
   const box = () => pictureBox(driver);
+  // The frame's width as the page keeps it: a record now, a canvas in
+  // builds from before the picture worker.
+  const frameWidth = () => page.evaluate(() => {
+    const { frame } = window.molverikPage.view;
+    return frame.w ?? frame.width;
+  });
   const tapAt = async (x, y) => {
     await page.touchscreen.tap(x, y);
     return page.evaluate(() => ({ frame: window.molverikPage.module._molverik_frames(), time: performance.now() }));
@@ -210,13 +216,12 @@ async function rideTaps(site) {
     await poll(60, 'the program', () => page.evaluate(() => window.molverikPage.state === 'running'));
     await poll(60, 'the intro to wait for a key', async () => (await wait()) === waits.key);
     await tapMiddle();
-    await poll(20, 'the title menu', async () => (await wait()) === waits.key
-      && page.evaluate(() => window.molverikPage.view.frame.w === 720));
+    await poll(20, 'the title menu', async () => (await wait()) === waits.key && (await frameWidth()) === 720);
     const b = await box();
     await page.touchscreen.tap(b.x + b.w / 2, b.y + 7.6 * b.h / 25);
     for (const [ride, tapAfter] of [[1, 10], [2, 10], [3, 70]]) {
       if (ride === 1) {
-        await poll(20, 'the map', () => page.evaluate(() => window.molverikPage.view.frame.w === 320));
+        await poll(20, 'the map', async () => (await frameWidth()) === 320);
         await sleep(1500);
         await shot('portrait-voices');
         await driver.setViewport({ ...phone, width: phone.height, height: phone.width });
@@ -237,8 +242,18 @@ async function rideTaps(site) {
         window.lastShown = null;
         const show = module.molverikShow || module.showFrame;
         module.molverikShow = show;
+        // Builds that gave the page every frame, changed or not, are timed
+        // by the last frame that differed from the one before.
+        let last = null;
         module.showFrame = (...args) => {
-          window.lastShown = { frame: module._molverik_frames(), time: performance.now() };
+          const [bytes] = args;
+          const pixels = new Uint32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
+          let changed = !last || last.length !== pixels.length;
+          for (let i = 0; !changed && i < pixels.length; i++) changed = last[i] !== pixels[i];
+          if (changed) {
+            last = pixels.slice();
+            window.lastShown = { frame: module._molverik_frames(), time: performance.now() };
+          }
           return show(...args);
         };
       });
