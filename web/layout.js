@@ -128,6 +128,12 @@ export function startView() {
   watchRatio();
 }
 
+// WebKit (Safari's engine) has OffscreenCanvas, but after the page had been
+// reloaded WebKitGTK 2.50 showed nothing of what a worker drew into it: the
+// worker drew, the page stayed black for the whole game. Nothing a script
+// can ask tells that apart, so there the page draws, as it always did.
+const webKitEngine = () => /AppleWebKit/.test(navigator.userAgent) && !/Chrom|Edg|Android/.test(navigator.userAgent);
+
 // The picture's canvas, drawn by a worker where the browser lets a worker
 // draw into a canvas of the page, else by the page.
 function newPicture(workerMayDraw) {
@@ -141,7 +147,8 @@ function newPicture(workerMayDraw) {
   picture.id = 'picture';
   $('area').prepend(picture);
   view.picture = picture;
-  if (workerMayDraw && typeof picture.transferControlToOffscreen === 'function' && typeof OffscreenCanvas === 'function') {
+  if (workerMayDraw && !webKitEngine() && typeof picture.transferControlToOffscreen === 'function'
+      && typeof OffscreenCanvas === 'function') {
     try {
       const worker = new Worker('picture-worker.js', { type: 'module' });
       const canvas = picture.transferControlToOffscreen();
