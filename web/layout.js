@@ -97,6 +97,39 @@ export function layoutView() {
     });
   }
   sizePicture();
+  placeNote();
+}
+
+// The program's note over the picture (a sound level, a saved picture):
+// drawn by the program in the VGA font, enlarged here by whole steps with
+// the box as on the desktop, in its top left corner; it lets the mouse
+// through to the game. The program takes it away after two seconds.
+let note = null;
+function placeNote() {
+  if (!note) return;
+  const ratio = window.devicePixelRatio || 1;
+  const { x, y, h } = view.box;
+  const scale = h < 960 ? 1 : Math.floor(h / 480);
+  Object.assign(note.style, {
+    left: (x + 8 * scale) / ratio + 'px', top: (y + 8 * scale) / ratio + 'px',
+    width: note.width * scale / ratio + 'px', height: note.height * scale / ratio + 'px',
+  });
+}
+export function showNote(pixels, width, height) {
+  if (!pixels) {
+    if (note) note.hidden = true;
+    return;
+  }
+  if (!note || !note.isConnected) {
+    note = document.createElement('canvas');
+    note.id = 'note';
+    $('area').append(note);
+  }
+  note.width = width;
+  note.height = height;
+  note.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+  note.hidden = false;
+  placeNote();
 }
 
 export function setTouchLayout(on) {

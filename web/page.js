@@ -2,8 +2,9 @@
 import {
   forgetFiles, MissingFiles, pickedGame, rememberedGame, showRemembered, silentLines, standinFiles,
 } from './files.js';
-import { layoutView, newCanvas, showFrame, startFullscreen, startView } from './layout.js';
+import { layoutView, newCanvas, showFrame, showNote, startFullscreen, startView } from './layout.js';
 import { saveFailed, showFilesNote, showMessage, startSaveNote } from './messages.js';
+import { startLevels } from './settings.js';
 import { keepOffline } from './offline.js';
 import { startPause } from './pause.js';
 import { savedFiles } from './saved.js';
@@ -22,6 +23,7 @@ const lockWaitMs = 3000;
 // away (pause.js), from the start screen on.
 let touchPart = null;
 let pausePart = null;
+let levelsPart = null;
 
 // --- One run of the program.
 function showStart() {
@@ -33,6 +35,7 @@ function showStart() {
   $('game').hidden = true;
   $('start').hidden = false;
   showRemembered();
+  levelsPart.shown();
 }
 
 // The game's area from the click that starts a game: black, and a word of
@@ -71,6 +74,7 @@ function startGame(set, files, canvas) {
     arguments: ['/game'],
     saveDir,
     showFrame,
+    showNote,
     // The program's sound device: the page's worklet (sound.js), held with
     // the program when the page holds it (pause.js).
     openSound: (rate) => sound.open(moduleArgs, rate),
@@ -189,6 +193,7 @@ $('forget-mine').addEventListener('click', async () => {
   showRemembered();
 });
 pausePart = startPause();
+levelsPart = startLevels();
 touchPart = startTouch({ goOn: pausePart.goOn });
 resumeOnInput();
 startFullscreen();

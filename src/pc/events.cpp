@@ -7,7 +7,9 @@
 #include "pc/key_ring.h"
 #include "pc/letterbox.h"
 #include "pc/pacing.h"
+#include "pc/player_keys.h"
 #include "pc/sdl_display.h"
+#include "pc/settings_store.h"
 
 namespace molverik {
 
@@ -34,11 +36,6 @@ constexpr std::array key_table{
     KeyCodes{SDLK_F3, 0, 61},
     KeyCodes{SDLK_F4, 0, 62},
     KeyCodes{SDLK_F5, 0, 63},
-    KeyCodes{SDLK_F6, 0, 64},
-    KeyCodes{SDLK_F7, 0, 65},
-    KeyCodes{SDLK_F8, 0, 66},
-    KeyCodes{SDLK_F9, 0, 67},
-    KeyCodes{SDLK_F10, 0, 68},
     KeyCodes{SDLK_HOME, 0, 71},
     KeyCodes{SDLK_UP, 0, 72},
     KeyCodes{SDLK_PAGEUP, 0, 73},
@@ -51,6 +48,18 @@ constexpr std::array key_table{
     KeyCodes{SDLK_DELETE, 0, 83},
 };
 // clang-format on
+
+// The player's own keys, which the game never reads: F6 to F10 were only
+// ever "any key" to it.
+struct PlayerKeyOf {
+    SDL_Keycode key;
+    PlayerKey use;
+};
+constexpr std::array player_key_table{
+    PlayerKeyOf{SDLK_F6, PlayerKey::mute},       PlayerKeyOf{SDLK_F7, PlayerKey::effects_down},
+    PlayerKeyOf{SDLK_F8, PlayerKey::effects_up}, PlayerKeyOf{SDLK_F9, PlayerKey::music_down},
+    PlayerKeyOf{SDLK_F10, PlayerKey::music_up},
+};
 
 // Modifiers come from the event itself: the keyboard state may lag behind
 // the queue, and events pushed by a test never change it.
@@ -66,6 +75,11 @@ void key_down(const SDL_Keysym& keysym) {
     }
     if (key == SDLK_F11) {
         toggle_fullscreen();
+        return;
+    }
+    for (const PlayerKeyOf& entry : player_key_table) {
+        if (entry.key != key) continue;
+        use_player_key(entry.use);
         return;
     }
     if ((keysym.mod & KMOD_CTRL) != 0 && key >= SDLK_a && key <= SDLK_z) {
@@ -106,6 +120,11 @@ void pump_events() {
                 }
                 map_window_to_mouse(event.button.x, event.button.y);
                 break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    note_window_place();
+                }
+                break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) mouse_left_down = false;
                 break;
@@ -133,7 +152,11 @@ void map_window_to_mouse(int window_x, int window_y) {
 void toggle_fullscreen() {
     const Uint32 flags = SDL_GetWindowFlags(window);
     const Uint32 fullscreen = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window, (flags & fullscreen) != 0 ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool to_fullscreen = (flags & fullscreen) == 0;
+    SDL_SetWindowFullscreen(window, to_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // The player's choice is what the next start shows, whatever this one
+    // was told on its command line.
+    settings.fullscreen = to_fullscreen;
 }
 
 }  // namespace molverik

@@ -22,6 +22,10 @@ extern std::uint64_t perf_frequency;  // performance counter ticks per second
 // screen it opens on, then shows it (window_place.cpp).
 void show_first_window(SDL_Window* window);
 
+// The window moved or was sized: the place to remember while it is a
+// window (display.cpp; nothing in a browser, whose page lays it out).
+void note_window_place();
+
 // Draw a source texture into the letterbox rectangle of the renderer's output.
 void copy_letterboxed(SDL_Texture* source, int src_w, int src_h);
 

@@ -4,6 +4,7 @@
 #include "pc/desktop.h"
 #include "pc/letterbox.h"
 #include "pc/sdl_display.h"
+#include "pc/settings_store.h"
 
 namespace molverik {
 
@@ -39,10 +40,30 @@ constexpr int frame_allowance_w = 16;
 constexpr int frame_allowance_h = 64;
 constexpr Uint32 frame_wait_ms = 250;
 
+// The window the player left comes back as it was, where that lies wholly
+// in the usable area of a screen connected now; else it opens as new.
+bool show_remembered_window(SDL_Window* window) {
+    if (!settings.window_known) return false;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) continue;
+        if (!place_fits(settings.window_x, settings.window_y, settings.window_w, settings.window_h, usable.x, usable.y,
+                        usable.w, usable.h)) {
+            continue;
+        }
+        SDL_SetWindowSize(window, settings.window_w, settings.window_h);
+        SDL_SetWindowPosition(window, settings.window_x, settings.window_y);
+        SDL_ShowWindow(window);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void show_first_window(SDL_Window* window) {
     set_window_icon(window);
+    if (show_remembered_window(window)) return;
     SDL_Rect usable{};
     const int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {

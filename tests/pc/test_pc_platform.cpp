@@ -11,12 +11,17 @@
 
 #include "pc/input.h"
 #include "pc/key_ring.h"
+#include "pc/overlay.h"
 #include "pc/pacing.h"
 #include "pc/platform.h"
+#include "pc/render.h"
 #include "pc/sdl_display.h"
+#include "pc/settings_store.h"
 #include "pc/text_console.h"
 #include "pc/video.h"
+#include "sound/mixer.h"
 #include "support/input_state.h"
+#include "support/temp_dir.h"
 
 namespace molverik {
 namespace {
@@ -129,7 +134,9 @@ TEST_F(Platform, KeyTable) {
         {"Shift+Tab", SDLK_TAB, KMOD_LSHIFT, {9}},
         {"Backspace", SDLK_BACKSPACE, KMOD_NONE, {8}},
         {"F1", SDLK_F1, KMOD_NONE, {0, 59}},
-        {"F10", SDLK_F10, KMOD_NONE, {0, 68}},
+        {"F5", SDLK_F5, KMOD_NONE, {0, 63}},
+        {"F6 (mute)", SDLK_F6, KMOD_NONE, {}},
+        {"Shift+F10 (music up)", SDLK_F10, KMOD_LSHIFT, {}},
         {"Home", SDLK_HOME, KMOD_NONE, {0, 71}},
         {"Up", SDLK_UP, KMOD_NONE, {0, 72}},
         {"Ctrl+Up", SDLK_UP, KMOD_RCTRL, {0, 72}},
@@ -187,6 +194,67 @@ TEST_F(Platform, AltEnterAndF11ToggleFullscreenAndPushNothing) {
     push(repeat);
     pump_events();
     EXPECT_TRUE(is_fullscreen());
+}
+
+struct LevelKeyCase {
+    const char* name;
+    SDL_Keycode key;
+    int music, effects;
+    bool muted;
+};
+
+TEST_F(Platform, PlayerKeysChangeTheLevelsAndNeverReachTheRing) {
+    // In this order, from the full levels of a start.
+    const LevelKeyCase cases[] = {
+        {"F9", SDLK_F9, 90, 100, false},
+        {"F9 again", SDLK_F9, 80, 100, false},
+        {"F10", SDLK_F10, 90, 100, false},
+        {"F10", SDLK_F10, 100, 100, false},
+        {"F10 at full", SDLK_F10, 100, 100, false},
+        {"F7", SDLK_F7, 100, 90, false},
+        {"F6", SDLK_F6, 100, 90, true},
+        {"F6 again", SDLK_F6, 100, 90, false},
+        {"F6", SDLK_F6, 100, 90, true},
+        {"F8 unmutes", SDLK_F8, 100, 100, false},
+    };
+    for (const LevelKeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        push(key_event(c.key));
+        pump_events();
+        EXPECT_TRUE(key_ring_empty());
+        EXPECT_EQ(music_level, c.music);
+        EXPECT_EQ(effects_level, c.effects);
+        EXPECT_EQ(sound_muted, c.muted);
+        EXPECT_TRUE(overlay_shown());
+    }
+    for (int i = 0; i < 12; ++i) push(key_event(SDLK_F7));
+    pump_events();
+    EXPECT_EQ(effects_level, 0);
+}
+
+TEST_F(Platform, ANoteIsDrawnOverThePictureAndNeverIntoTheScreen) {
+    set_video_mode(video_mode_graphics);
+    for (std::size_t i = 0; i < video_memory.size(); ++i) video_memory[i] = static_cast<std::uint8_t>(i % 7 + 1);
+    for (int c = 0; c < 8; ++c) palette[static_cast<std::size_t>(c)] = 0x00FFFFFFu;  // all white
+    const auto screen = video_memory;
+    while (overlay_shown()) present_frame();  // a note of a test before in this process
+    present_frame();
+    // The note's band, dark over the white picture, at its top left corner.
+    const int inside_x = 8 + overlay_width - 2;
+    const int inside_y = 8 + 2;
+    EXPECT_EQ(read_pixel(inside_x, inside_y), 0xFFFFFFu);
+    push(key_event(SDLK_F9));
+    present_frame();
+    const std::uint32_t band = read_pixel(inside_x, inside_y);
+    EXPECT_LT(band & 0xFF, 0x80u);
+    EXPECT_GT(band & 0xFF, 0x10u);  // blended, not painted over
+    EXPECT_EQ(read_pixel(8 + overlay_width + 4, inside_y), 0xFFFFFFu);
+    EXPECT_EQ(video_memory, screen);
+    render_graphics_frame();
+    for (const std::uint32_t pixel : graphics_frame) ASSERT_EQ(pixel, 0x00FFFFFFu);
+    // Two seconds later it is gone.
+    for (std::uint32_t i = 0; i < overlay_frames; ++i) present_frame();
+    EXPECT_EQ(read_pixel(inside_x, inside_y), 0xFFFFFFu);
 }
 
 TEST_F(Platform, TextInputEventsReachTheRing) {
@@ -567,6 +635,117 @@ TEST(PlatformDeathTest, ClosingTheWindowEndsTheProcessWithStatusZero) {
             std::exit(4);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The settings of one start, kept in a file of a scratch directory.
+class Remembered : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::reset_keyboard_and_mouse();
+        settings_path = testing::utf8(dir.path() / "config" / "molverik" / "settings.txt");
+        fullscreen_override = -1;
+    }
+    void TearDown() override {
+        settings_path.clear();
+        fullscreen_override = -1;
+    }
+    void open() {
+        ASSERT_EQ(display_open("MOLVERIK"), 1);
+        pump_events();
+        key_head = key_tail;
+    }
+    std::string file_text() const {
+        const std::vector<std::uint8_t> bytes = testing::read_file(settings_path);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    testing::TempDir dir;
+};
+
+TEST_F(Remembered, AStartThatChangesNothingLeavesNoFile) {
+    open();
+    for (int i = 0; i < 3; ++i) present_frame();
+    display_close();
+    EXPECT_FALSE(std::filesystem::exists(testing::utf8_path(settings_path)));
+}
+
+TEST_F(Remembered, LevelsFullscreenAndTheWindowSurviveARestart) {
+    open();
+    push(key_event(SDLK_F9));
+    push(key_event(SDLK_F9));
+    push(key_event(SDLK_F7));
+    push(key_event(SDLK_F6));
+    pump_events();
+    SDL_SetWindowSize(window, 800, 600);
+    SDL_SetWindowPosition(window, 30, 40);
+    pump_events();
+    display_close();
+    const std::string written = file_text();
+    EXPECT_NE(written.find("music = 80\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("speech = 90\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("mute = yes\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("window_width = 800\n"), std::string::npos) << written;
+
+    music_level = full_level;
+    effects_level = full_level;
+    sound_muted = false;
+    open();
+    EXPECT_EQ(music_level, 80);
+    EXPECT_EQ(effects_level, 90);
+    EXPECT_TRUE(sound_muted);
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{30, 40, 800, 600}));
+    EXPECT_FALSE(is_fullscreen());
+    push(key_event(SDLK_F11));
+    pump_events();
+    display_close();
+
+    open();
+    EXPECT_TRUE(is_fullscreen());
+    display_close();
+    // Told to open in a window for once: the next start is fullscreen again.
+    fullscreen_override = 0;
+    open();
+    EXPECT_FALSE(is_fullscreen());
+    display_close();
+    EXPECT_NE(file_text().find("fullscreen = yes\n"), std::string::npos);
+}
+
+TEST_F(Remembered, AWindowOffEveryScreenOpensAsNew) {
+    dir.write("config/molverik/settings.txt",
+              "window_x = 50000\nwindow_y = 40\nwindow_width = 800\nwindow_height = 600\nmusic = 60\n");
+    open();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 720);
+    EXPECT_EQ(music_level, 60);  // the rest of the file holds
+    display_close();
+}
+
+TEST_F(Remembered, ADamagedFileGivesTheDefaultsAndOneLine) {
+    dir.write("config/molverik/settings.txt", "music = 40\nspeech = 2");
+    std::filesystem::resize_file(testing::utf8_path(settings_path), 16);  // cut in the middle of a line
+    ::testing::internal::CaptureStderr();
+    open();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "molverik: the settings in " + settings_path + " cannot be read; using the defaults\n");
+    EXPECT_EQ(music_level, full_level);
+    EXPECT_EQ(effects_level, full_level);
+    // A change writes a whole new file in its place.
+    push(key_event(SDLK_F10));
+    push(key_event(SDLK_F9));
+    pump_events();
+    display_close();
+    Settings back;
+    const std::string text = file_text();
+    EXPECT_TRUE(parse_settings(text.data(), text.size(), back)) << text;
+    EXPECT_EQ(back.music, 90);
 }
 
 }  // namespace
