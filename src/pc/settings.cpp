@@ -18,10 +18,10 @@ struct Key {
 };
 
 constexpr std::array keys{
-    Key{"fullscreen", Field::fullscreen}, Key{"window_x", Field::window_x},
-    Key{"window_y", Field::window_y},     Key{"window_width", Field::window_w},
+    Key{"fullscreen", Field::fullscreen},  Key{"window_x", Field::window_x},
+    Key{"window_y", Field::window_y},      Key{"window_width", Field::window_w},
     Key{"window_height", Field::window_h}, Key{"music", Field::music},
-    Key{"speech", Field::effects},        Key{"mute", Field::muted},
+    Key{"speech", Field::effects},         Key{"mute", Field::muted},
 };
 
 // Far beyond any desktop, and far from overflowing the sums made of them.
@@ -125,8 +125,8 @@ std::string format_settings(const Settings& s) {
                            "window_x = %d\nwindow_y = %d\nwindow_width = %d\nwindow_height = %d\n", s.window_x,
                            s.window_y, s.window_w, s.window_h);
     }
-    std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "music = %d\nspeech = %d\nmute = %s\n",
-                  s.music, s.effects, s.muted ? "yes" : "no");
+    std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "music = %d\nspeech = %d\nmute = %s\n", s.music,
+                  s.effects, s.muted ? "yes" : "no");
     return text;
 }
 

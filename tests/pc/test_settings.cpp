@@ -50,18 +50,18 @@ TEST(Settings, MissingKeysAndUnknownOnesLeaveTheDefaults) {
 
 TEST(Settings, DamagedTextGivesTheDefaults) {
     const char* damaged[] = {
-        "music = 50\nspee",                  // cut in the middle of a line
-        "music = \n",                        // cut after the equals sign
-        "music = 101\n",                     // out of range
-        "music = -1\n",                      // out of range
-        "music = 5O\n",                      // not a number
-        "music = 50\nmusic = 60\n",          // twice
-        "fullscreen = maybe\n",              // not a flag
-        "window_x = 10\nwindow_y = 10\n",    // a window in part
+        "music = 50\nspee",                                                   // cut in the middle of a line
+        "music = \n",                                                         // cut after the equals sign
+        "music = 101\n",                                                      // out of range
+        "music = -1\n",                                                       // out of range
+        "music = 5O\n",                                                       // not a number
+        "music = 50\nmusic = 60\n",                                           // twice
+        "fullscreen = maybe\n",                                               // not a flag
+        "window_x = 10\nwindow_y = 10\n",                                     // a window in part
         "window_x = 1\nwindow_y = 1\nwindow_width = 0\nwindow_height = 9\n",  // no size
         "window_x = 99999999\nwindow_y = 1\nwindow_width = 9\nwindow_height = 9\n",
-        " = 3\n",                            // no key
-        "\x89PNG\r\n",                       // not a settings file at all
+        " = 3\n",       // no key
+        "\x89PNG\r\n",  // not a settings file at all
     };
     for (const char* text : damaged) {
         const Settings s = parsed(text, false);

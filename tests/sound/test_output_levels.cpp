@@ -110,8 +110,8 @@ TEST_P(Levels, ScaleEachGroupAndLeaveThePlayerAndVoicesAsTheyWere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Levels,
-                         ::testing::Values(LevelCase{50, 100}, LevelCase{100, 30}, LevelCase{0, 70},
-                                           LevelCase{70, 0}, LevelCase{10, 10}));
+                         ::testing::Values(LevelCase{50, 100}, LevelCase{100, 30}, LevelCase{0, 70}, LevelCase{70, 0},
+                                           LevelCase{10, 10}));
 
 TEST_F(OutputLevels, MuteSilencesTheOutputWhileTheMusicGoesOn) {
     const std::vector<std::int8_t> speech = speech_bytes();
