@@ -25,6 +25,28 @@ let touchPart = null;
 let pausePart = null;
 let levelsPart = null;
 
+// F12's picture of the screen (src/web/picture_web.cpp), offered as a
+// download; the browser keeps two of one name apart itself.
+function offerPicture(bytes, name) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  link.hidden = true;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+// The player's keys (sound levels, mute, the picture) are the program's
+// while it runs: the browser's own uses of them (the address bar, caret
+// browsing, the menu bar, the developer tools) would take the game's focus.
+const playerKeys = new Set(['F6', 'F7', 'F8', 'F9', 'F10', 'F12']);
+window.addEventListener('keydown', (event) => {
+  if (status.state === 'running' && playerKeys.has(event.key)) event.preventDefault();
+}, true);
+
 // --- One run of the program.
 function showStart() {
   if (status.reloadAfterGame && status.reloadAfterGame()) {
@@ -75,6 +97,7 @@ function startGame(set, files, canvas) {
     saveDir,
     showFrame,
     showNote,
+    offerPicture,
     // The program's sound device: the page's worklet (sound.js), held with
     // the program when the page holds it (pause.js).
     openSound: (rate) => sound.open(moduleArgs, rate),

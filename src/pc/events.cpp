@@ -50,7 +50,7 @@ constexpr std::array key_table{
 // clang-format on
 
 // The player's own keys, which the game never reads: F6 to F10 were only
-// ever "any key" to it.
+// ever "any key" to it, and F12 was no key at all.
 struct PlayerKeyOf {
     SDL_Keycode key;
     PlayerKey use;
@@ -58,7 +58,7 @@ struct PlayerKeyOf {
 constexpr std::array player_key_table{
     PlayerKeyOf{SDLK_F6, PlayerKey::mute},       PlayerKeyOf{SDLK_F7, PlayerKey::effects_down},
     PlayerKeyOf{SDLK_F8, PlayerKey::effects_up}, PlayerKeyOf{SDLK_F9, PlayerKey::music_down},
-    PlayerKeyOf{SDLK_F10, PlayerKey::music_up},
+    PlayerKeyOf{SDLK_F10, PlayerKey::music_up},  PlayerKeyOf{SDLK_F12, PlayerKey::picture},
 };
 
 // Modifiers come from the event itself: the keyboard state may lag behind

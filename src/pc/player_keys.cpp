@@ -1,9 +1,10 @@
-// The keys the player has beside the game's own: the sound's levels and mute.
+// The keys the player has beside the game's own: the sound's levels and mute, and a picture of the screen.
 #include "pc/player_keys.h"
 
 #include <algorithm>
 
 #include "pc/overlay.h"
+#include "pc/screen_picture.h"
 #include "sound/audio_device.h"
 #include "sound/mixer.h"
 
@@ -54,6 +55,7 @@ void use_player_key(PlayerKey key) {
             set_levels(music, effects, false);
             show_level_overlay("Music", music);
             return;
+        case PlayerKey::picture: save_screen_picture(); return;
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -21,6 +23,7 @@
 #include "pc/video.h"
 #include "sound/mixer.h"
 #include "support/input_state.h"
+#include "png/png_file.h"
 #include "support/temp_dir.h"
 
 namespace molverik {
@@ -746,6 +749,90 @@ TEST_F(Remembered, ADamagedFileGivesTheDefaultsAndOneLine) {
     const std::string text = file_text();
     EXPECT_TRUE(parse_settings(text.data(), text.size(), back)) << text;
     EXPECT_EQ(back.music, 90);
+}
+
+// F12 with the player's home in a scratch directory, which names no
+// pictures folder of its own: the picture goes to ~/Pictures/molverik.
+class Picture : public Platform {
+protected:
+    void SetUp() override {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value != nullptr ? value : "");
+        }
+        setenv("HOME", testing::utf8(dir.path()).c_str(), 1);
+        setenv("XDG_CONFIG_HOME", testing::utf8(dir.path() / "config").c_str(), 1);
+        Platform::SetUp();
+    }
+    void TearDown() override {
+        Platform::TearDown();
+        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::vector<std::filesystem::path> pictures() const {
+        std::vector<std::filesystem::path> files;
+        const std::filesystem::path folder = dir.path() / "Pictures" / "molverik";
+        if (!std::filesystem::exists(folder)) return files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    testing::TempDir dir;
+    std::vector<std::pair<std::string, std::string>> saved;
+};
+
+TEST_F(Picture, F12SavesWhatTheWindowShows) {
+    set_video_mode(video_mode_graphics);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x)
+            video_memory[static_cast<std::size_t>(y * 320 + x)] = static_cast<std::uint8_t>(x / 4 + y);
+    }
+    for (int c = 0; c < 256; ++c)
+        palette[static_cast<std::size_t>(c)] = static_cast<std::uint32_t>(c * 0x010307) & 0xFFFFFF;
+    mouse_show();
+    mouse_set_pos(300, 100);
+    while (overlay_shown()) present_frame();
+    present_frame();
+    std::vector<std::uint32_t> shown(960 * 720);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), 960 * 4), 0);
+
+    ::testing::internal::CaptureStderr();
+    push(key_event(SDLK_F12));
+    pump_events();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(key_ring_empty());
+    const std::vector<std::filesystem::path> files = pictures();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(said, "molverik: the picture of the screen is in " + testing::utf8(files[0]) + "\n");
+    EXPECT_TRUE(overlay_shown());
+
+    const std::vector<std::uint8_t> png = testing::read_file(files[0]);
+    tools::PngImage image;
+    ASSERT_TRUE(tools::decode_png_rgba(png.data(), png.size(), &image));
+    ASSERT_EQ(image.width, 960);
+    ASSERT_EQ(image.height, 720);
+    // The renderer's linear filter rounds the blended rows its own way, a
+    // few levels apart; every other pixel is the same, the pointer's too.
+    int exact = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::uint32_t a = shown[i] & 0xFFFFFF;
+        const std::uint32_t b = image.pixels[i] & 0xFFFFFF;
+        exact += a == b ? 1 : 0;
+        for (const int shift : {16, 8, 0}) {
+            worst =
+                std::max(worst, std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)));
+        }
+    }
+    EXPECT_LE(worst, 4);
+    EXPECT_GT(exact, static_cast<int>(shown.size()) * 8 / 10);
+    std::printf("picture: %d of %zu pixels as the window's, the rest within %d levels\n", exact, shown.size(), worst);
+
+    // A second picture in the same second gets a name of its own.
+    push(key_event(SDLK_F12));
+    pump_events();
+    const std::vector<std::filesystem::path> two = pictures();
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(testing::read_file(files[0]), png);
 }
 
 }  // namespace
