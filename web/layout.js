@@ -98,6 +98,7 @@ export function layoutView() {
   }
   sizePicture();
   placeNote();
+  placeHighlight();
 }
 
 // The program's note over the picture (a sound level, a saved picture):
@@ -130,6 +131,31 @@ export function showNote(pixels, width, height) {
   note.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
   note.hidden = false;
   placeNote();
+}
+
+// The gamepad's menu line (src/pc/gamepad.cpp), framed over the text
+// screen's row as the desktop frames it; -1 takes the frame away.
+let highlight = null;
+let highlightRow = -1;
+function placeHighlight() {
+  if (!highlight) return;
+  const ratio = window.devicePixelRatio || 1;
+  const { x, y, w, h } = view.box;
+  const top = y + Math.floor(highlightRow * h / 25);
+  const bottom = y + Math.floor((highlightRow + 1) * h / 25);
+  Object.assign(highlight.style, {
+    left: x / ratio + 'px', top: top / ratio + 'px', width: w / ratio + 'px', height: (bottom - top) / ratio + 'px',
+  });
+}
+export function showHighlight(row) {
+  highlightRow = row;
+  if (!highlight || !highlight.isConnected) {
+    highlight = document.createElement('div');
+    highlight.id = 'highlight';
+    $('area').append(highlight);
+  }
+  highlight.hidden = row < 0;
+  placeHighlight();
 }
 
 export function setTouchLayout(on) {

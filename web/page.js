@@ -2,7 +2,9 @@
 import {
   forgetFiles, MissingFiles, pickedGame, rememberedGame, showRemembered, silentLines, standinFiles,
 } from './files.js';
-import { layoutView, newCanvas, showFrame, showNote, startFullscreen, startView } from './layout.js';
+import {
+  layoutView, newCanvas, showFrame, showHighlight, showNote, startFullscreen, startView,
+} from './layout.js';
 import { saveFailed, showFilesNote, showMessage, startSaveNote } from './messages.js';
 import { startLevels } from './settings.js';
 import { keepOffline } from './offline.js';
@@ -97,6 +99,7 @@ function startGame(set, files, canvas) {
     saveDir,
     showFrame,
     showNote,
+    showHighlight,
     offerPicture,
     // The program's sound device: the page's worklet (sound.js), held with
     // the program when the page holds it (pause.js).

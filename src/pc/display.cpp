@@ -1,13 +1,16 @@
 // The one window of the program, its renderer and the 4:3 letterbox.
 #include "pc/platform.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "pc/gamepad.h"
 #include "pc/letterbox.h"
 #include "pc/overlay.h"
 #include "pc/render.h"
 #include "pc/sdl_display.h"
 #include "pc/settings_store.h"
+#include "pc/text_console.h"
 #include "pc/video.h"
 #include "sound/audio_device.h"
 
@@ -64,7 +67,26 @@ bool software_renderer_in_units() {
 // Drawn after the screen is scaled, into the window alone: in the top left
 // corner of the picture, enlarged by whole steps with the window so that it
 // stays as easy to read as the game's own text.
+// The gamepad's menu line, framed over the scaled text screen.
+void draw_highlight() {
+    const int row = gamepad_highlight_row();
+    if (row < 0 || video_mode == video_mode_graphics) return;
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+    const LetterboxRect rect = letterbox_rect(out_w, out_h);
+    const int top = rect.y + row * rect.h / text_rows;
+    const int bottom = rect.y + (row + 1) * rect.h / text_rows;
+    const int thickness = std::max(1, rect.h / 360);
+    SDL_SetRenderDrawColor(renderer, 255, 255, 85, 255);  // the text screen's yellow
+    for (int i = 0; i < thickness; ++i) {
+        const SDL_Rect frame{rect.x + i, top + i, rect.w - 2 * i, bottom - top - 2 * i};
+        SDL_RenderDrawRect(renderer, &frame);
+    }
+}
+
 void draw_overlay() {
+    draw_highlight();
     if (!overlay_shown()) return;
     if (overlay_texture == nullptr) {
         overlay_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -131,6 +153,8 @@ int display_open(const char* title) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 0;
     }
+    // A gamepad is a comfort: without one the game plays as ever.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // Nearest neighbour for the source textures; only the intermediate
     // texture is made with linear filtering.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -165,6 +189,7 @@ void display_close() {
     // The audio callback must have stopped before SDL goes away under it.
     close_audio_device();
     keep_settings();
+    close_gamepad();
     if (scale_texture != nullptr) SDL_DestroyTexture(scale_texture);
     scale_texture = nullptr;
     // Destroying the renderer frees the streaming textures with it.

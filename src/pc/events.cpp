@@ -125,12 +125,15 @@ void pump_events() {
                     note_window_place();
                 }
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED: gamepad_event(event); break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) mouse_left_down = false;
                 break;
             default: break;
         }
     }
+    poll_gamepad();
 }
 
 void map_window_to_mouse(int window_x, int window_y) {

@@ -48,6 +48,8 @@ void show_overlay(const char* text) {
     overlay_end_frame = frame_counter + overlay_frames;
 }
 
+void hide_overlay() { overlay_active = false; }
+
 void show_level_overlay(const char* label, int percent) {
     char bar[11];
     for (int i = 0; i < 10; ++i) bar[i] = static_cast<char>(i < percent / 10 ? full_block : light_shade);

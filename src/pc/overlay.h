@@ -23,6 +23,9 @@ extern std::uint32_t overlay_serial;
 // frame on for overlay_frames frames.
 void show_overlay(const char* text);
 
+// Takes the note away at once.
+void hide_overlay();
+
 // A level as a note: the label, a bar of ten cells and the percent.
 void show_level_overlay(const char* label, int percent);
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "pc/gamepad.h"
 #include "pc/overlay.h"
 #include "pc/pacing.h"
 #include "pc/platform.h"
@@ -61,17 +62,33 @@ EM_JS(void, page_show_frame, (const std::uint32_t* rgba, int width, int height,
 EM_JS(void, page_show_note, (const std::uint32_t* rgba, int width, int height), {
     Module["showNote"](rgba ? HEAPU8.slice(rgba, rgba + width * height * 4) : null, width, height);
 });
+EM_JS(void, page_show_highlight, (int row), {
+    if (Module["showHighlight"]) Module["showHighlight"](row);
+});
 // clang-format on
+
+// The gamepad's menu line as the page frames it; -1 none, -2 before the
+// first frame, so that a frame left over from the page's last game goes.
+int highlight_on_page = -2;
+
+void show_highlight() {
+    const int row = video_mode == video_mode_graphics ? -1 : gamepad_highlight_row();
+    if (row == highlight_on_page) return;
+    highlight_on_page = row;
+    page_show_highlight(row);
+}
 
 // The note over the picture as the page shows it: whether it does, and
 // which note, so that the page hears of each change once.
 std::array<std::uint32_t, overlay_width * overlay_height> note_pixels{};
 bool note_on_page = false;
+bool note_told = false;  // the page has heard of the note at least once this run
 std::uint32_t note_on_page_serial = 0;
 
 void show_note() {
     const bool shown = overlay_shown();
-    if (shown == note_on_page && (!shown || note_on_page_serial == overlay_serial)) return;
+    if (note_told && shown == note_on_page && (!shown || note_on_page_serial == overlay_serial)) return;
+    note_told = true;
     note_on_page = shown;
     note_on_page_serial = overlay_serial;
     if (!shown) {
@@ -172,6 +189,8 @@ int display_open(const char* title) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 0;
     }
+    // The browser's Gamepad API, through SDL's game controllers.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // Neither resizable nor high-DPI: the page sizes the canvas, and SDL's
     // window units stay 960x720 over whatever box the canvas fills.
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, 0);
@@ -189,6 +208,7 @@ int display_open(const char* title) {
 void display_close() {
     close_audio_device();
     keep_settings();
+    close_gamepad();
     if (window != nullptr) SDL_DestroyWindow(window);
     window = nullptr;
     shown_width = 0;
@@ -203,6 +223,7 @@ void show_frame() {
     }
     show_now();
     show_note();
+    show_highlight();
 }
 
 }  // namespace molverik

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "pc/gamepad.h"
 #include "pc/input.h"
 #include "pc/key_ring.h"
 #include "pc/overlay.h"
@@ -833,6 +834,96 @@ TEST_F(Picture, F12SavesWhatTheWindowShows) {
     const std::vector<std::filesystem::path> two = pictures();
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(testing::read_file(files[0]), png);
+}
+
+// SDL's own virtual gamepad, plugged in and out while the display is open.
+class VirtualPad : public Platform {
+protected:
+    void SetUp() override {
+        // The dummy driver's window never has the focus, without which SDL
+        // passes a pad's input to no one.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        Platform::SetUp();
+    }
+    void plug_in() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        ASSERT_TRUE(SDL_IsGameController(index));
+        joystick = SDL_JoystickOpen(index);
+        ASSERT_NE(joystick, nullptr);
+        device = index;
+    }
+    void pull_out() {
+        SDL_JoystickClose(joystick);
+        joystick = nullptr;
+        ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+    }
+    void set_button(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) present_frame();
+    }
+    SDL_Joystick* joystick = nullptr;
+    int device = -1;
+};
+
+TEST_F(VirtualPad, MovesThePointerChoosesAMenuLineAndGoesWithoutATrace) {
+    plug_in();
+    set_video_mode(video_mode_graphics);
+    mouse_set_pos(320, 100);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    frames(20);
+    EXPECT_GT(mouse_x, 400);
+    EXPECT_EQ(mouse_y, 100);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    frames(2);
+    const int stopped = mouse_x;
+    frames(5);
+    EXPECT_EQ(mouse_x, stopped);
+    EXPECT_TRUE(key_ring_empty());
+
+    // The title menu's lines: the d-pad moves down one, A gives its key.
+    set_video_mode(video_mode_text);
+    goto_xy(30, 8);
+    write_text("1   ALOITA PELI");
+    goto_xy(30, 10);
+    write_text("2   TAUSTATARINA");
+    EXPECT_EQ(key_pressed(), 0);  // the game looks for a key and finds none
+    frames(2);                    // the pad is read once a frame, at the next
+    EXPECT_EQ(input_wait(), InputWait::key);
+    EXPECT_EQ(gamepad_highlight_row(), 7);
+    set_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    frames(1);
+    set_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    frames(1);
+    EXPECT_EQ(gamepad_highlight_row(), 9);
+    set_button(SDL_CONTROLLER_BUTTON_A, true);
+    frames(1);
+    set_button(SDL_CONTROLLER_BUTTON_A, false);
+    frames(1);
+    EXPECT_EQ(drain_ring(), (std::vector<int>{'2'}));
+
+    // Pulled out: the mouse and the keys stay as they were.
+    mouse_set_pos(123, 45);
+    pull_out();
+    frames(3);
+    EXPECT_EQ(mouse_x, 123);
+    EXPECT_EQ(mouse_y, 45);
+    EXPECT_TRUE(key_ring_empty());
+    EXPECT_EQ(gamepad_highlight_row(), -1);
+    // And in again: it works as before.
+    plug_in();
+    frames(1);
+    set_button(SDL_CONTROLLER_BUTTON_B, true);
+    frames(1);
+    EXPECT_EQ(drain_ring(), (std::vector<int>{27}));
+    pull_out();
 }
 
 }  // namespace
