@@ -31,7 +31,7 @@ has_game() {
 
 given_dir=0
 for arg in "$@"; do
-  [[ $arg == --sound-menu ]] || given_dir=1
+  [[ $arg == --sound-menu || $arg == --fullscreen || $arg == --window ]] || given_dir=1
 done
 
 program_dir=$root/build/src/main
