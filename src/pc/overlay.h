@@ -7,7 +7,7 @@
 namespace molverik {
 
 // One line of 8x16 glyphs of the VGA font on a dark, half-seen band.
-inline constexpr int overlay_columns = 40;
+inline constexpr int overlay_columns = 48;
 inline constexpr int overlay_padding = 4;
 inline constexpr int overlay_width = overlay_columns * 8 + 2 * overlay_padding;
 inline constexpr int overlay_height = 16 + 2 * overlay_padding;
