@@ -7,6 +7,7 @@
 #include "pc/gamepad.h"
 #include "pc/letterbox.h"
 #include "pc/overlay.h"
+#include "pc/pacing.h"
 #include "pc/render.h"
 #include "pc/sdl_display.h"
 #include "pc/settings_store.h"
@@ -108,8 +109,10 @@ void draw_overlay() {
     SDL_RenderCopy(renderer, overlay_texture, nullptr, &dest);
 }
 
-// The place of the window as the program left it, so that only a move or
-// a size of the player's is remembered.
+// The place of the window as the program and the window manager left it,
+// so that only a move or a size of the player's is remembered. A window
+// manager places a new window (its frame, its own rules) some moments
+// after it is shown; what it does in the first half second is its own.
 struct Place {
     int x = 0;
     int y = 0;
@@ -118,6 +121,8 @@ struct Place {
     bool operator==(const Place&) const = default;
 };
 Place placed;
+std::uint32_t opened_frame = 0;
+constexpr std::uint32_t placing_frames = 35;
 
 Place window_place() {
     Place place;
@@ -135,6 +140,7 @@ void note_window_place() {
     const Place place = window_place();
     if (place == placed) return;
     placed = place;
+    if (frame_counter - opened_frame < placing_frames) return;
     settings.window_known = true;
     settings.window_x = place.x;
     settings.window_y = place.y;
@@ -174,6 +180,7 @@ int display_open(const char* title) {
     }
     show_first_window(window);
     placed = window_place();
+    opened_frame = frame_counter;
     if (start_fullscreen()) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     graphics_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
     text_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 720, 400);

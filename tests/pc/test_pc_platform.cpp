@@ -658,6 +658,11 @@ protected:
         pump_events();
         key_head = key_tail;
     }
+    // Past the half second in which the window manager's own placing of
+    // a new window is not taken for the player's.
+    void let_the_window_settle() {
+        for (int i = 0; i < 35; ++i) present_frame();
+    }
     std::string file_text() const {
         const std::vector<std::uint8_t> bytes = testing::read_file(settings_path);
         return std::string(bytes.begin(), bytes.end());
@@ -679,6 +684,11 @@ TEST_F(Remembered, LevelsFullscreenAndTheWindowSurviveARestart) {
     push(key_event(SDLK_F7));
     push(key_event(SDLK_F6));
     pump_events();
+    SDL_SetWindowSize(window, 700, 500);
+    SDL_SetWindowPosition(window, 10, 10);
+    pump_events();
+    let_the_window_settle();  // a move in the first half second is the window manager's
+    EXPECT_FALSE(settings.window_known);
     SDL_SetWindowSize(window, 800, 600);
     SDL_SetWindowPosition(window, 30, 40);
     pump_events();
