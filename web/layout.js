@@ -97,6 +97,65 @@ export function layoutView() {
     });
   }
   sizePicture();
+  placeNote();
+  placeHighlight();
+}
+
+// The program's note over the picture (a sound level, a saved picture):
+// drawn by the program in the VGA font, enlarged here by whole steps with
+// the box as on the desktop, in its top left corner; it lets the mouse
+// through to the game. The program takes it away after two seconds.
+let note = null;
+function placeNote() {
+  if (!note) return;
+  const ratio = window.devicePixelRatio || 1;
+  const { x, y, h } = view.box;
+  const scale = h < 960 ? 1 : Math.floor(h / 480);
+  Object.assign(note.style, {
+    left: (x + 8 * scale) / ratio + 'px', top: (y + 8 * scale) / ratio + 'px',
+    width: note.width * scale / ratio + 'px', height: note.height * scale / ratio + 'px',
+  });
+}
+export function showNote(pixels, width, height) {
+  if (!pixels) {
+    if (note) note.hidden = true;
+    return;
+  }
+  if (!note || !note.isConnected) {
+    note = document.createElement('canvas');
+    note.id = 'note';
+    $('area').append(note);
+  }
+  note.width = width;
+  note.height = height;
+  note.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+  note.hidden = false;
+  placeNote();
+}
+
+// The gamepad's menu line (src/pc/gamepad.cpp), framed over the text
+// screen's row as the desktop frames it; -1 takes the frame away.
+let highlight = null;
+let highlightRow = -1;
+function placeHighlight() {
+  if (!highlight) return;
+  const ratio = window.devicePixelRatio || 1;
+  const { x, y, w, h } = view.box;
+  const top = y + Math.floor(highlightRow * h / 25);
+  const bottom = y + Math.floor((highlightRow + 1) * h / 25);
+  Object.assign(highlight.style, {
+    left: x / ratio + 'px', top: top / ratio + 'px', width: w / ratio + 'px', height: (bottom - top) / ratio + 'px',
+  });
+}
+export function showHighlight(row) {
+  highlightRow = row;
+  if (!highlight || !highlight.isConnected) {
+    highlight = document.createElement('div');
+    highlight.id = 'highlight';
+    $('area').append(highlight);
+  }
+  highlight.hidden = row < 0;
+  placeHighlight();
 }
 
 export function setTouchLayout(on) {

@@ -2,8 +2,11 @@
 import {
   forgetFiles, MissingFiles, pickedGame, rememberedGame, showRemembered, silentLines, standinFiles,
 } from './files.js';
-import { layoutView, newCanvas, showFrame, startFullscreen, startView } from './layout.js';
+import {
+  layoutView, newCanvas, showFrame, showHighlight, showNote, startFullscreen, startView,
+} from './layout.js';
 import { saveFailed, showFilesNote, showMessage, startSaveNote } from './messages.js';
+import { startLevels } from './settings.js';
 import { keepOffline } from './offline.js';
 import { startPause } from './pause.js';
 import { savedFiles } from './saved.js';
@@ -22,6 +25,29 @@ const lockWaitMs = 3000;
 // away (pause.js), from the start screen on.
 let touchPart = null;
 let pausePart = null;
+let levelsPart = null;
+
+// F12's picture of the screen (src/web/picture_web.cpp), offered as a
+// download; the browser keeps two of one name apart itself.
+function offerPicture(bytes, name) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  link.hidden = true;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+// The player's keys (sound levels, mute, the picture) are the program's
+// while it runs: the browser's own uses of them (the address bar, caret
+// browsing, the menu bar, the developer tools) would take the game's focus.
+const playerKeys = new Set(['F6', 'F7', 'F8', 'F9', 'F10', 'F12']);
+window.addEventListener('keydown', (event) => {
+  if (status.state === 'running' && playerKeys.has(event.key)) event.preventDefault();
+}, true);
 
 // --- One run of the program.
 function showStart() {
@@ -33,6 +59,7 @@ function showStart() {
   $('game').hidden = true;
   $('start').hidden = false;
   showRemembered();
+  levelsPart.shown();
 }
 
 // The game's area from the click that starts a game: black, and a word of
@@ -78,6 +105,9 @@ function startGame(set, files, canvas) {
     arguments: ['/game', ...seedArguments()],
     saveDir,
     showFrame,
+    showNote,
+    showHighlight,
+    offerPicture,
     // The program's sound device: the page's worklet (sound.js), held with
     // the program when the page holds it (pause.js).
     openSound: (rate) => sound.open(moduleArgs, rate),
@@ -199,6 +229,7 @@ $('forget-mine').addEventListener('click', async () => {
   showRemembered();
 });
 pausePart = startPause();
+levelsPart = startLevels();
 touchPart = startTouch({ goOn: pausePart.goOn });
 resumeOnInput();
 startFullscreen();

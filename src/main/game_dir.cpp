@@ -32,6 +32,10 @@ CommandLine parse_command_line(int argc, char** argv) {
             line.sound_menu = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             line.help = true;
+        } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
+            line.fullscreen = 1;
+        } else if (std::strcmp(argv[i], "--window") == 0) {
+            line.fullscreen = 0;
         } else if (std::strcmp(argv[i], "--version") == 0) {
             line.version = true;
         } else if (std::strcmp(argv[i], "--seed") == 0) {
@@ -74,6 +78,18 @@ bool player_data_dir(const char* xdg_data_home, const char* home, char* out) {
         std::snprintf(out, path_capacity, "%s/molverik", xdg_data_home);
     } else if (home != nullptr && home[0] == '/') {
         std::snprintf(out, path_capacity, "%s/.local/share/molverik", home);
+    } else {
+        out[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+bool settings_file_path(const char* xdg_config_home, const char* home, char* out) {
+    if (xdg_config_home != nullptr && xdg_config_home[0] == '/') {
+        std::snprintf(out, path_capacity, "%s/molverik/settings.txt", xdg_config_home);
+    } else if (home != nullptr && home[0] == '/') {
+        std::snprintf(out, path_capacity, "%s/.config/molverik/settings.txt", home);
     } else {
         out[0] = '\0';
         return false;

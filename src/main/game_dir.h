@@ -13,6 +13,7 @@ struct CommandLine {
     bool seed_given = false;          // "--seed N": the game's draws start at N, not at the clock
     std::uint32_t seed = 0;
     const char* error = nullptr;  // why the line cannot be used (exit status 2); null when it can
+    int fullscreen = -1;          // the last of "--fullscreen" (1) and "--window" (0); -1 neither
 };
 
 CommandLine parse_command_line(int argc, char** argv);
@@ -44,6 +45,12 @@ inline constexpr char standin_scores_folder[] = "standin";
 // $XDG_DATA_HOME/molverik, or $HOME/.local/share/molverik when
 // XDG_DATA_HOME is unset, empty or not absolute. false without either.
 bool player_data_dir(const char* xdg_data_home, const char* home, char* out);
+
+// The settings file (path_capacity bytes into out):
+// $XDG_CONFIG_HOME/molverik/settings.txt, or
+// $HOME/.config/molverik/settings.txt when XDG_CONFIG_HOME is unset, empty
+// or not absolute. false without either.
+bool settings_file_path(const char* xdg_config_home, const char* home, char* out);
 
 // The folder of the stand-in set's scores in player_dir, ending in "/"
 // (path_capacity bytes into out).

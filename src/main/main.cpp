@@ -14,6 +14,7 @@
 #include "main/start_error.h"
 #include "main/usage.h"
 #include "pc/platform.h"
+#include "pc/settings_store.h"
 
 using namespace molverik;
 
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
         show_start_error("Could not read the pictures from the original EXE files.");
         return 1;
     }
+    char settings_file[path_capacity];
+    if (find_settings_file(settings_file)) settings_path = settings_file;
+    fullscreen_override = line.fullscreen;
     if (!display_open("MOLVERIK")) return 1;  // the reason is already on stderr
     sound_menu_flag = line.sound_menu ? 1 : 0;
     fixed_seed_given = line.seed_given ? 1 : 0;

@@ -16,6 +16,12 @@ void connect_standard_streams();
 // %APPDATA%\molverik on Windows. false when the system names none.
 bool find_player_dir(char* out);
 
+// The file of the settings kept between starts into out (path_capacity
+// bytes): $XDG_CONFIG_HOME/molverik/settings.txt (or
+// ~/.config/molverik/settings.txt) on Linux, %APPDATA%\molverik\settings.txt
+// on Windows. false when the system names no such place.
+bool find_settings_file(char* out);
+
 // Where an installed program's stand-in set lies, from its base path: on
 // Linux the program in <prefix>/games or <prefix>/bin, the set in
 // <prefix>/share. Null on Windows, whose program carries its set itself.

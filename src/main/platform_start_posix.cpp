@@ -12,6 +12,10 @@ void connect_standard_streams() {}
 
 bool find_player_dir(char* out) { return player_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), out); }
 
+bool find_settings_file(char* out) {
+    return settings_file_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), out);
+}
+
 // The installed stand-in set lies in ../share/games/molverik instead.
 std::span<const std::uint8_t> builtin_standin_set() { return {}; }
 

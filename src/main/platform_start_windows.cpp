@@ -52,6 +52,13 @@ bool find_player_dir(char* out) {
     return true;
 }
 
+bool find_settings_file(char* out) {
+    // Beside the player's game files: the one folder of the program's own.
+    if (!find_player_dir(out) || std::strlen(out) + 14 > path_capacity) return false;
+    std::strcat(out, "\\settings.txt");
+    return true;
+}
+
 std::span<const std::uint8_t> builtin_standin_set() {
     // Put there by the build from the set our own tools make (molverik.rc).
     const HRSRC found = FindResourceW(nullptr, L"MOLVERIK_STANDIN", MAKEINTRESOURCEW(10) /* RT_RCDATA */);

@@ -5,7 +5,7 @@
 namespace molverik {
 
 const char usage_text[] =
-    "Usage: molverik [GAME_DIR] [--sound-menu] [--seed N]\n"
+    "Usage: molverik [GAME_DIR] [--sound-menu] [--seed N] [--fullscreen | --window]\n"
     "       molverik --help | --version\n"
     "\n"
     "Plays the Finnish DOS taxi game MOLVERIK from the DOS game's own files.\n"
@@ -15,6 +15,8 @@ const char usage_text[] =
     "  --sound-menu  show the DOS game's sound-card and sample-rate menus\n"
     "  --seed N      start the game's draws at N (0 to 4294967295) instead of the\n"
     "                clock, so that the same play gives the same game\n"
+    "  --fullscreen  start fullscreen this time, whatever was kept\n"
+    "  --window      start in a window this time, whatever was kept\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -28,7 +30,16 @@ const char usage_text[] =
     "\n"
     "Keys: in the title menu 1 plays, 2 tells the story, 3 shows the high scores,\n"
     "4 or Q quits. In a ride click the spot the voice names; a key ends the drive,\n"
-    "Esc ends the game. F11 or Alt+Enter: fullscreen. Closing the window quits.\n";
+    "Esc ends the game. F11 or Alt+Enter: fullscreen. Closing the window quits.\n"
+    "F9 and F10: music down and up; F7 and F8: speech and effects down and up;\n"
+    "F6: sound off and on; F12: a picture of the screen, saved as a PNG in the\n"
+    "molverik folder of your pictures folder (xdg-user-dir PICTURES).\n"
+    "A gamepad: the left stick or the d-pad moves the pointer, A clicks or picks\n"
+    "the framed menu line, B is Esc; the d-pad, A, X and Start spell a name.\n"
+    "\n"
+    "Fullscreen, the window's size and place and the sound levels are kept in\n"
+    "$XDG_CONFIG_HOME/molverik/settings.txt (by default\n"
+    "~/.config/molverik/settings.txt), a text file of key = value lines.\n";
 
 std::string game_not_found_message(const char* base_path, const char* player_dir) {
     std::string text =

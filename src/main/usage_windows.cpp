@@ -5,6 +5,7 @@ namespace molverik {
 
 const char usage_text[] =
     "Usage: molverik-sdl.exe [GAME_FOLDER] [--sound-menu] [--seed N]\n"
+    "                        [--fullscreen | --window]\n"
     "       molverik-sdl.exe --help | --version\n"
     "\n"
     "Plays the Finnish DOS taxi game MOLVERIK from the DOS game's own files.\n"
@@ -14,6 +15,8 @@ const char usage_text[] =
     "  --sound-menu  show the DOS game's sound-card and sample-rate menus\n"
     "  --seed N      start the game's draws at N (0 to 4294967295) instead of the\n"
     "                clock, so that the same play gives the same game\n"
+    "  --fullscreen  start in full screen this time, whatever was kept\n"
+    "  --window      start in a window this time, whatever was kept\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -28,8 +31,15 @@ const char usage_text[] =
     "Keys: in the title menu 1 plays, 2 tells the story, 3 shows the high scores,\n"
     "4 or Q quits. In a ride click the spot the voice names; a key ends the drive,\n"
     "Esc ends the game. F11 or Alt+Enter: full screen. Closing the window quits.\n"
+    "F9 and F10: music down and up; F7 and F8: speech and effects down and up;\n"
+    "F6: sound off and on; F12: a picture of the screen, saved as a PNG in\n"
+    "Pictures\\molverik. A gamepad: the left stick or the d-pad moves the\n"
+    "pointer, A clicks or picks the framed menu line, B is Esc; the d-pad, A, X\n"
+    "and Start spell a name. Full screen, the window's size and place and the\n"
+    "sound levels are kept in %APPDATA%\\molverik\\settings.txt.\n"
     "\n"
     "K\xC3\xA4ytt\xC3\xB6: molverik-sdl.exe [PELIN_KANSIO] [--sound-menu] [--seed N]\n"
+    "                        [--fullscreen | --window]\n"
     "\n"
     "Pelaa suomalaista DOS-taksipeli\xC3\xA4 MOLVERIK DOS-pelin omista tiedostoista.\n"
     "Ilman PELIN_KANSIOTA, tai jos siin\xC3\xA4 ei ole peli\xC3\xA4, ohjelma etsii t\xC3\xA4ss\xC3\xA4\n"
@@ -40,7 +50,12 @@ const char usage_text[] =
     "pelin kansioon ei voi kirjoittaa, ne tallentuvat kansioon %APPDATA%\\molverik.\n"
     "--sound-menu n\xC3\xA4ytt\xC3\xA4\xC3\xA4 DOS-pelin \xC3\xA4\xC3\xA4nikortti- ja\n"
     "n\xC3\xA4ytteenottotaajuusvalikot. --seed N aloittaa pelin arvonnat luvusta N.\n"
-    "F11 tai Alt+Enter: koko n\xC3\xA4ytt\xC3\xB6.\n";
+    "F11 tai Alt+Enter: koko n\xC3\xA4ytt\xC3\xB6.\n"
+    "F9 ja F10: musiikki hiljemmalle ja kovemmalle; F7 ja F8: puhe ja tehosteet;\n"
+    "F6: \xC3\xA4\xC3\xA4net pois ja p\xC3\xA4\xC3\xA4lle; F12: kuva ruudusta kansioon Kuvat\\molverik.\n"
+    "Peliohjaimella tatti tai ristiohjain liikuttaa osoitinta, A napsauttaa tai\n"
+    "valitsee kehystetyn valikkorivin, B on Esc. Asetukset tallentuvat\n"
+    "tiedostoon %APPDATA%\\molverik\\settings.txt.\n";
 
 std::string game_not_found_message(const char* base_path, const char* player_dir) {
     std::string text =

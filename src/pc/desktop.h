@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace molverik {
 
 // The desktop's own scale setting as a resolution (96 at 100 %, 192 at
@@ -25,5 +27,10 @@ void request_window_frame(SDL_Window* window);
 // The taxi on the window, in its title bar, task bar and window switcher,
 // where the system does not take it from the program's file itself.
 void set_window_icon(SDL_Window* window);
+
+// The player's pictures folder in UTF-8 (`xdg-user-dir PICTURES`, else
+// ~/Pictures, on Linux; the Pictures known folder on Windows); empty where
+// the system names none.
+std::string pictures_folder();
 
 }  // namespace molverik

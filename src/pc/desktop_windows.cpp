@@ -1,6 +1,9 @@
 // The desktop on Windows: the system scales the window itself, knows its frame and takes the icon from the program's file.
 #include "pc/desktop.h"
 
+#include <windows.h>
+#include <shlobj.h>
+
 namespace molverik {
 
 // The scale the player chose for the display. It matters only where SDL does
@@ -19,5 +22,19 @@ void request_window_frame(SDL_Window*) {}
 
 // The .exe's icon resource is the window's icon.
 void set_window_icon(SDL_Window*) {}
+
+std::string pictures_folder() {
+    wchar_t* folder = nullptr;
+    if (SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &folder) != S_OK) {
+        CoTaskMemFree(folder);
+        return {};
+    }
+    const int n = WideCharToMultiByte(CP_UTF8, 0, folder, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(n > 1 ? static_cast<std::size_t>(n) : 1, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, folder, -1, utf8.data(), n, nullptr, nullptr);
+    CoTaskMemFree(folder);
+    utf8.resize(std::char_traits<char>::length(utf8.c_str()));
+    return utf8;
+}
 
 }  // namespace molverik

@@ -2,6 +2,7 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -112,6 +113,22 @@ void set_window_icon(SDL_Window* window) {
         change_property(display, x_window, net_wm_icon, cardinal, 32, PropModeAppend,
                         reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
     }
+}
+
+std::string pictures_folder() {
+    // xdg-user-dir names the folder in the player's own language; where the
+    // player has none set it answers with the home folder itself.
+    const char* home = std::getenv("HOME");
+    std::string folder;
+    if (std::FILE* answer = popen("xdg-user-dir PICTURES 2>/dev/null", "r")) {
+        char line[4096];
+        if (std::fgets(line, sizeof line, answer) != nullptr) folder = line;
+        pclose(answer);
+    }
+    while (!folder.empty() && (folder.back() == '\n' || folder.back() == '/')) folder.pop_back();
+    if (!folder.empty() && folder[0] == '/' && (home == nullptr || folder != home)) return folder;
+    if (home == nullptr || home[0] != '/') return {};
+    return std::string(home) + "/Pictures";
 }
 
 }  // namespace molverik

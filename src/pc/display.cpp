@@ -1,12 +1,18 @@
 // The one window of the program, its renderer and the 4:3 letterbox.
 #include "pc/platform.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "pc/gamepad.h"
 #include "pc/letterbox.h"
+#include "pc/overlay.h"
+#include "pc/pacing.h"
 #include "pc/render.h"
 #include "pc/screen_change.h"
 #include "pc/sdl_display.h"
+#include "pc/settings_store.h"
+#include "pc/text_console.h"
 #include "pc/video.h"
 #include "sound/audio_device.h"
 
@@ -23,6 +29,11 @@ std::uint64_t perf_frequency = 0;
 std::uint32_t presented_frames = 0;
 
 namespace {
+
+// The note over the picture, its own texture blended over the scaled screen,
+// and the note it holds.
+SDL_Texture* overlay_texture = nullptr;
+std::uint32_t overlay_uploaded = 0;
 
 // The window, hidden until it has been fitted to the screen it opens on, and
 // its renderer; false when either cannot be made, the reason on standard error.
@@ -56,9 +67,102 @@ bool software_renderer_in_units() {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 && pixels != units;
 }
 
+// Drawn after the screen is scaled, into the window alone: in the top left
+// corner of the picture, enlarged by whole steps with the window so that it
+// stays as easy to read as the game's own text.
+// The gamepad's menu line, framed over the scaled text screen.
+void draw_highlight() {
+    const int row = gamepad_highlight_row();
+    if (row < 0 || video_mode == video_mode_graphics) return;
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+    const LetterboxRect rect = letterbox_rect(out_w, out_h);
+    const int top = rect.y + row * rect.h / text_rows;
+    const int bottom = rect.y + (row + 1) * rect.h / text_rows;
+    const int thickness = std::max(1, rect.h / 360);
+    SDL_SetRenderDrawColor(renderer, 255, 255, 85, 255);  // the text screen's yellow
+    for (int i = 0; i < thickness; ++i) {
+        const SDL_Rect frame{rect.x + i, top + i, rect.w - 2 * i, bottom - top - 2 * i};
+        SDL_RenderDrawRect(renderer, &frame);
+    }
+}
+
+// What draw_overlay put over the picture last presented: a note that comes,
+// changes or goes, or a highlight that moves, is a new picture as much as a
+// change of the screen is.
+struct OverThePicture {
+    bool note = false;
+    std::uint32_t serial = 0;
+    int highlight_row = -1;
+    bool operator==(const OverThePicture&) const = default;
+};
+OverThePicture shown_over;
+
+void draw_overlay() {
+    draw_highlight();
+    if (!overlay_shown()) return;
+    if (overlay_texture == nullptr) {
+        overlay_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                            overlay_width, overlay_height);
+        if (overlay_texture == nullptr) return;
+        SDL_SetTextureBlendMode(overlay_texture, SDL_BLENDMODE_BLEND);
+        overlay_uploaded = overlay_serial - 1;
+    }
+    if (overlay_uploaded != overlay_serial) {
+        SDL_UpdateTexture(overlay_texture, nullptr, overlay_frame.data(), overlay_width * 4);
+        overlay_uploaded = overlay_serial;
+    }
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+    const LetterboxRect rect = letterbox_rect(out_w, out_h);
+    const int scale = overlay_scale(rect.h);
+    const SDL_Rect dest{rect.x + 8 * scale, rect.y + 8 * scale, overlay_width * scale, overlay_height * scale};
+    SDL_RenderCopy(renderer, overlay_texture, nullptr, &dest);
+}
+
+// The place of the window as the program and the window manager left it,
+// so that only a move or a size of the player's is remembered. A window
+// manager places a new window (its frame, its own rules) some moments
+// after it is shown; what it does in the first half second is its own.
+struct Place {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    bool operator==(const Place&) const = default;
+};
+Place placed;
+std::uint32_t opened_frame = 0;
+constexpr std::uint32_t placing_frames = 35;
+
+Place window_place() {
+    Place place;
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.w, &place.h);
+    return place;
+}
+
 }  // namespace
 
+void note_window_place() {
+    const Uint32 not_a_window = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
+                                SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
+    if (window == nullptr || (SDL_GetWindowFlags(window) & not_a_window) != 0) return;
+    const Place place = window_place();
+    if (place == placed) return;
+    placed = place;
+    if (frame_counter - opened_frame < placing_frames) return;
+    settings.window_known = true;
+    settings.window_x = place.x;
+    settings.window_y = place.y;
+    settings.window_w = place.w;
+    settings.window_h = place.h;
+}
+
 int display_open(const char* title) {
+    load_settings();
     // Windows: the program draws at the screen's own density, in a window
     // measured in the desktop's units (960x720 is 1440x1080 pixels at 150 %),
     // instead of being stretched as a blurred bitmap.
@@ -68,6 +172,8 @@ int display_open(const char* title) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 0;
     }
+    // A gamepad is a comfort: without one the game plays as ever.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // Nearest neighbour for the source textures; only the intermediate
     // texture is made with linear filtering.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -86,6 +192,9 @@ int display_open(const char* title) {
         if (!open_window(title)) return 0;
     }
     show_first_window(window);
+    placed = window_place();
+    opened_frame = frame_counter;
+    if (start_fullscreen()) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     graphics_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
     text_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 720, 400);
     // In mode 19 the game draws its own pointer into the picture.
@@ -100,11 +209,14 @@ int display_open(const char* title) {
 void display_close() {
     // The audio callback must have stopped before SDL goes away under it.
     close_audio_device();
+    keep_settings();
+    close_gamepad();
     if (scale_texture != nullptr) SDL_DestroyTexture(scale_texture);
     scale_texture = nullptr;
-    // Destroying the renderer frees the two streaming textures with it.
+    // Destroying the renderer frees the streaming textures with it.
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
+    overlay_texture = nullptr;
     graphics_texture = nullptr;
     text_texture = nullptr;
     renderer = nullptr;
@@ -152,7 +264,10 @@ void show_frame() {
     // A still screen costs the comparison of its state: the window keeps
     // the picture presented last, and whatever the system asks to be drawn
     // again (an expose, a new size, fullscreen) forgets it first.
-    if (!screen_changed()) return;
+    const OverThePicture over{overlay_shown(), overlay_serial,
+                              video_mode == video_mode_graphics ? -1 : gamepad_highlight_row()};
+    if (!screen_changed() && over == shown_over) return;
+    shown_over = over;
     mark_screen_shown();
     ++presented_frames;
     SDL_SetRenderTarget(renderer, nullptr);
@@ -167,6 +282,7 @@ void show_frame() {
         SDL_UpdateTexture(text_texture, nullptr, text_frame.data(), text_frame_width * 4);
         copy_letterboxed(text_texture, text_frame_width, text_frame_height);
     }
+    draw_overlay();
     SDL_RenderPresent(renderer);
 }
 

@@ -7,8 +7,10 @@
 #include "pc/key_ring.h"
 #include "pc/letterbox.h"
 #include "pc/pacing.h"
+#include "pc/player_keys.h"
 #include "pc/screen_change.h"
 #include "pc/sdl_display.h"
+#include "pc/settings_store.h"
 
 namespace molverik {
 
@@ -35,11 +37,6 @@ constexpr std::array key_table{
     KeyCodes{SDLK_F3, 0, 61},
     KeyCodes{SDLK_F4, 0, 62},
     KeyCodes{SDLK_F5, 0, 63},
-    KeyCodes{SDLK_F6, 0, 64},
-    KeyCodes{SDLK_F7, 0, 65},
-    KeyCodes{SDLK_F8, 0, 66},
-    KeyCodes{SDLK_F9, 0, 67},
-    KeyCodes{SDLK_F10, 0, 68},
     KeyCodes{SDLK_HOME, 0, 71},
     KeyCodes{SDLK_UP, 0, 72},
     KeyCodes{SDLK_PAGEUP, 0, 73},
@@ -52,6 +49,18 @@ constexpr std::array key_table{
     KeyCodes{SDLK_DELETE, 0, 83},
 };
 // clang-format on
+
+// The player's own keys, which the game never reads: F6 to F10 were only
+// ever "any key" to it, and F12 was no key at all.
+struct PlayerKeyOf {
+    SDL_Keycode key;
+    PlayerKey use;
+};
+constexpr std::array player_key_table{
+    PlayerKeyOf{SDLK_F6, PlayerKey::mute},       PlayerKeyOf{SDLK_F7, PlayerKey::effects_down},
+    PlayerKeyOf{SDLK_F8, PlayerKey::effects_up}, PlayerKeyOf{SDLK_F9, PlayerKey::music_down},
+    PlayerKeyOf{SDLK_F10, PlayerKey::music_up},  PlayerKeyOf{SDLK_F12, PlayerKey::picture},
+};
 
 // Modifiers come from the event itself: the keyboard state may lag behind
 // the queue, and events pushed by a test never change it.
@@ -67,6 +76,11 @@ void key_down(const SDL_Keysym& keysym) {
     }
     if (key == SDLK_F11) {
         toggle_fullscreen();
+        return;
+    }
+    for (const PlayerKeyOf& entry : player_key_table) {
+        if (entry.key != key) continue;
+        use_player_key(entry.use);
         return;
     }
     if ((keysym.mod & KMOD_CTRL) != 0 && key >= SDLK_a && key <= SDLK_z) {
@@ -97,6 +111,8 @@ void window_event(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: forget_shown_screen(); break;
         default: break;
     }
+    // A move or a new size may be the player's, to be remembered.
+    if (event.event == SDL_WINDOWEVENT_MOVED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED) note_window_place();
 }
 
 }  // namespace
@@ -122,6 +138,8 @@ void pump_events() {
                 }
                 map_window_to_mouse(event.button.x, event.button.y);
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED: gamepad_event(event); break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) mouse_left_down = false;
                 break;
@@ -132,6 +150,7 @@ void pump_events() {
             default: break;
         }
     }
+    poll_gamepad();
 }
 
 void map_window_to_mouse(int window_x, int window_y) {
@@ -153,8 +172,12 @@ void map_window_to_mouse(int window_x, int window_y) {
 void toggle_fullscreen() {
     const Uint32 flags = SDL_GetWindowFlags(window);
     const Uint32 fullscreen = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window, (flags & fullscreen) != 0 ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool to_fullscreen = (flags & fullscreen) == 0;
+    SDL_SetWindowFullscreen(window, to_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     forget_shown_screen();
+    // The player's choice is what the next start shows, whatever this one
+    // was told on its command line.
+    settings.fullscreen = to_fullscreen;
 }
 
 }  // namespace molverik

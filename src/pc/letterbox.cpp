@@ -53,4 +53,12 @@ double desktop_scale(int xft_dpi, float screen_dpi) {
     return scale >= 2.0 ? scale : 1.0;
 }
 
+bool place_fits(int x, int y, int w, int h, int area_x, int area_y, int area_w, int area_h) {
+    // In 64 bits: the sums of places read from a file must not overflow.
+    const auto right = static_cast<long long>(x) + w;
+    const auto bottom = static_cast<long long>(y) + h;
+    return w > 0 && h > 0 && x >= area_x && y >= area_y && right <= static_cast<long long>(area_x) + area_w &&
+           bottom <= static_cast<long long>(area_y) + area_h;
+}
+
 }  // namespace molverik

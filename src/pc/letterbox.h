@@ -38,6 +38,10 @@ struct WindowSize {
 };
 WindowSize first_window_size(int usable_w, int usable_h, int border_w, int border_h, double scale);
 
+// Whether a window of w x h at (x, y) lies wholly inside the area of
+// area_w x area_h at (area_x, area_y); an empty window never does.
+bool place_fits(int x, int y, int w, int h, int area_x, int area_y, int area_w, int area_h);
+
 // The factor by which the first window grows on a desktop that does not
 // scale windows itself: the desktop's own setting (Xft.dpi, 96 a unit) when
 // it has one, else the screen's density in whole steps of 96 dpi; 1 below 2.

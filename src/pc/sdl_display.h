@@ -23,6 +23,16 @@ extern std::uint32_t presented_frames;  // frames drawn and presented in the win
 // screen it opens on, then shows it (window_place.cpp).
 void show_first_window(SDL_Window* window);
 
+// The window moved or was sized: the place to remember while it is a
+// window (display.cpp; nothing in a browser, whose page lays it out).
+void note_window_place();
+
+// The gamepad (gamepad_sdl.cpp): its plugging in and out, its state once
+// a frame at the end of the pump, and its end before SDL's.
+void gamepad_event(const SDL_Event& event);
+void poll_gamepad();
+void close_gamepad();
+
 // Draw a source texture into the letterbox rectangle of the renderer's output.
 void copy_letterboxed(SDL_Texture* source, int src_w, int src_h);
 

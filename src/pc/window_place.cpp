@@ -4,6 +4,7 @@
 #include "pc/desktop.h"
 #include "pc/letterbox.h"
 #include "pc/sdl_display.h"
+#include "pc/settings_store.h"
 
 namespace molverik {
 
@@ -39,10 +40,48 @@ constexpr int frame_allowance_w = 16;
 constexpr int frame_allowance_h = 64;
 constexpr Uint32 frame_wait_ms = 250;
 
+// The frame, asked of the window manager and waited for a moment where
+// it is not known yet.
+Frame wait_for_frame(SDL_Window* window) {
+    Frame frame = window_frame(window);
+    if (frame.known()) return frame;
+    request_window_frame(window);
+    const Uint32 start = SDL_GetTicks();
+    while (!frame.known() && SDL_GetTicks() - start < frame_wait_ms) {
+        SDL_Delay(5);
+        SDL_PumpEvents();
+        frame = window_frame(window);
+    }
+    return frame;
+}
+
+// The window the player left comes back as it was, where that lies wholly
+// in the usable area of a screen connected now; else it opens as new.
+bool show_remembered_window(SDL_Window* window) {
+    if (!settings.window_known) return false;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) continue;
+        if (!place_fits(settings.window_x, settings.window_y, settings.window_w, settings.window_h, usable.x, usable.y,
+                        usable.w, usable.h)) {
+            continue;
+        }
+        // Placed by its inside, as it was read: SDL takes the frame off
+        // the place once the window manager has told it.
+        wait_for_frame(window);
+        SDL_SetWindowSize(window, settings.window_w, settings.window_h);
+        SDL_SetWindowPosition(window, settings.window_x, settings.window_y);
+        SDL_ShowWindow(window);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void show_first_window(SDL_Window* window) {
     set_window_icon(window);
+    if (show_remembered_window(window)) return;
     SDL_Rect usable{};
     const int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
@@ -69,13 +108,7 @@ void show_first_window(SDL_Window* window) {
     Frame frame = window_frame(window);
     const WindowSize wanted = first_window_size(usable.w, usable.h, 0, 0, scale);
     if (!frame.known() && (wanted.w + frame_allowance_w > usable.w || wanted.h + frame_allowance_h > usable.h)) {
-        request_window_frame(window);
-        const Uint32 start = SDL_GetTicks();
-        while (!frame.known() && SDL_GetTicks() - start < frame_wait_ms) {
-            SDL_Delay(5);
-            SDL_PumpEvents();
-            frame = window_frame(window);
-        }
+        frame = wait_for_frame(window);
     }
     const WindowSize size =
         first_window_size(usable.w, usable.h, frame.left + frame.right, frame.top + frame.bottom, scale);

@@ -22,4 +22,25 @@ int device_rate(int rate);
 
 void mix_audio(std::int16_t* out, int count, void* user);
 
+// One output frame before the player's levels: the music's sum and the
+// effect voice's part, in the units the mixer multiplies by 128. Steps the
+// voices and the player exactly as mix_audio does.
+struct MixedFrame {
+    int music = 0;
+    int effects = 0;
+};
+MixedFrame mix_frame(bool music);
+
+// The 16-bit sample of a frame with music and effects at the given levels
+// (0..full_level percent), clamped.
+int scaled_sample(MixedFrame frame, int music, int effects);
+
+// The player's own levels, applied after the mix so that the music and the
+// voices are the same whatever they are: percent, full_level at start; mute
+// silences both and keeps them. Changed on the game thread under audio_lock.
+inline constexpr int full_level = 100;
+extern int music_level;
+extern int effects_level;
+extern bool sound_muted;
+
 }  // namespace molverik

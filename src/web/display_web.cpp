@@ -17,11 +17,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "pc/gamepad.h"
+#include "pc/overlay.h"
 #include "pc/pacing.h"
 #include "pc/platform.h"
 #include "pc/render.h"
 #include "pc/screen_change.h"
 #include "pc/sdl_display.h"
+#include "pc/settings_store.h"
 #include "pc/video.h"
 #include "sound/audio_device.h"
 
@@ -56,7 +59,49 @@ EM_JS(void, page_show_frame, (const std::uint32_t* rgba, int width, int height,
     Module["showFrame"](new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
                         left, top, right - left, bottom - top);
 });
+EM_JS(void, page_show_note, (const std::uint32_t* rgba, int width, int height), {
+    Module["showNote"](rgba ? HEAPU8.slice(rgba, rgba + width * height * 4) : null, width, height);
+});
+EM_JS(void, page_show_highlight, (int row), {
+    if (Module["showHighlight"]) Module["showHighlight"](row);
+});
 // clang-format on
+
+// The gamepad's menu line as the page frames it; -1 none, -2 before the
+// first frame, so that a frame left over from the page's last game goes.
+int highlight_on_page = -2;
+
+void show_highlight() {
+    const int row = video_mode == video_mode_graphics ? -1 : gamepad_highlight_row();
+    if (row == highlight_on_page) return;
+    highlight_on_page = row;
+    page_show_highlight(row);
+}
+
+// The note over the picture as the page shows it: whether it does, and
+// which note, so that the page hears of each change once.
+std::array<std::uint32_t, overlay_width * overlay_height> note_pixels{};
+bool note_on_page = false;
+bool note_told = false;  // the page has heard of the note at least once this run
+std::uint32_t note_on_page_serial = 0;
+
+void show_note() {
+    const bool shown = overlay_shown();
+    if (note_told && shown == note_on_page && (!shown || note_on_page_serial == overlay_serial)) return;
+    note_told = true;
+    note_on_page = shown;
+    note_on_page_serial = overlay_serial;
+    if (!shown) {
+        page_show_note(nullptr, 0, 0);
+        return;
+    }
+    for (std::size_t i = 0; i < note_pixels.size(); ++i) {
+        const std::uint32_t p = overlay_frame[i];
+        // 0xAARRGGBB to the bytes red, green, blue, alpha of an ImageData.
+        note_pixels[i] = (p & 0xFF000000u) | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+    }
+    page_show_note(note_pixels.data(), overlay_width, overlay_height);
+}
 
 // The part of the frame that differs from the one shown last: columns
 // left..right-1 and rows top..bottom-1; empty when nothing does.
@@ -135,12 +180,17 @@ void wait_while_held() {
 
 }  // namespace
 
+void note_window_place() {}
+
 int display_open(const char* title) {
+    load_settings();
     // No SDL audio: the sound goes to the page's worklet (audio_device_web.cpp).
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 0;
     }
+    // The browser's Gamepad API, through SDL's game controllers.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // Neither resizable nor high-DPI: the page sizes the canvas, and SDL's
     // window units stay 960x720 over whatever box the canvas fills.
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, 0);
@@ -157,6 +207,8 @@ int display_open(const char* title) {
 
 void display_close() {
     close_audio_device();
+    keep_settings();
+    close_gamepad();
     if (window != nullptr) SDL_DestroyWindow(window);
     window = nullptr;
     shown_width = 0;
@@ -170,6 +222,8 @@ void show_frame() {
         return;
     }
     show_now();
+    show_note();
+    show_highlight();
 }
 
 }  // namespace molverik

@@ -12,6 +12,9 @@ require_tools() {
 }
 
 work=$(mktemp -d)
+# The program's remembered settings of a test stay in its scratch directory,
+# neither read from the player's nor left for the next test.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid='' wm_pid='' app_pid='' wid=''
 cleanup() {
   local pid

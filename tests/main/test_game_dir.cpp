@@ -119,6 +119,36 @@ TEST(CommandLine, SeedTakesAWholeNumberThatFitsThirtyTwoBits) {
     EXPECT_FALSE(parse({"game"}).seed_given);
 }
 
+TEST(CommandLine, FullscreenOrWindowTheLastOfThem) {
+    EXPECT_EQ(parse({}).fullscreen, -1);
+    EXPECT_EQ(parse({"--fullscreen"}).fullscreen, 1);
+    EXPECT_EQ(parse({"game", "--window"}).fullscreen, 0);
+    EXPECT_EQ(parse({"--window", "--fullscreen"}).fullscreen, 1);
+    EXPECT_EQ(parse({"--fullscreen", "game", "--window"}).fullscreen, 0);
+    EXPECT_STREQ(parse({"--fullscreen", "game"}).directory, "game");
+}
+
+TEST(SettingsFile, XdgConfigHomeFirstThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/x/config", "/home/p", "/x/config/molverik/settings.txt"},
+        {nullptr, "/home/p", "/home/p/.config/molverik/settings.txt"},
+        {"", "/home/p", "/home/p/.config/molverik/settings.txt"},
+        {"relative", "/home/p", "/home/p/.config/molverik/settings.txt"},
+        {nullptr, nullptr, nullptr},
+        {nullptr, "relative", nullptr},
+    };
+    for (const Case& c : cases) {
+        char out[path_capacity] = "junk";
+        EXPECT_EQ(settings_file_path(c.xdg, c.home, out), c.expected != nullptr) << (c.xdg ? c.xdg : "(null)");
+        EXPECT_STREQ(out, c.expected ? c.expected : "");
+    }
+}
+
 TEST(PlayerDataDir, XdgDataHomeFirstThenHome) {
     struct Case {
         const char* xdg;

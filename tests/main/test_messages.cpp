@@ -25,7 +25,8 @@ TEST(Messages, WindowsNamesWindowsPlacesInEnglishAndFinnish) {
         EXPECT_TRUE(has(message, part)) << part << "\nin:\n" << message;
     }
     const std::string help = usage_text;
-    for (const char* part : {"Usage: molverik-sdl.exe", "-h, --help", "%APPDATA%\\molverik", "K\xC3\xA4ytt\xC3\xB6:"}) {
+    for (const char* part : {"Usage: molverik-sdl.exe", "-h, --help", "%APPDATA%\\molverik", "K\xC3\xA4ytt\xC3\xB6:",
+                             "%APPDATA%\\molverik\\settings.txt", "Pictures\\molverik", "--window"}) {
         EXPECT_TRUE(has(help, part)) << part;
     }
     for (const std::string& text : {message, help}) {
@@ -39,7 +40,8 @@ TEST(Messages, WindowsNamesWindowsPlacesInEnglishAndFinnish) {
 
 TEST(Messages, LinuxNamesItsOwnPlaces) {
     const std::string help = usage_text;
-    for (const char* part : {"Usage: molverik", "-h, --help", "$XDG_DATA_HOME/molverik", "../share/games/molverik"}) {
+    for (const char* part : {"Usage: molverik", "-h, --help", "$XDG_DATA_HOME/molverik", "../share/games/molverik",
+                             "$XDG_CONFIG_HOME/molverik/settings.txt", "xdg-user-dir PICTURES", "--fullscreen"}) {
         EXPECT_TRUE(has(help, part)) << part;
     }
     EXPECT_FALSE(has(help, "APPDATA"));

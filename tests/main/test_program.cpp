@@ -145,9 +145,11 @@ TEST(Program, HelpAndVersion) {
         SCOPED_TRACE(args);
         const CommandRun run = testing::run_command_output(quoted(MOLVERIK_BINARY) + " " + args);
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out.rfind("Usage: molverik [GAME_DIR] [--sound-menu] [--seed N]\n", 0), 0u);
-        for (const char* part : {"--sound-menu", "--seed N", "--version", "-h, --help", "~/.local/share/molverik",
-                                 "../share/games/molverik", "F11", "Esc"}) {
+        EXPECT_EQ(run.out.rfind("Usage: molverik [GAME_DIR] [--sound-menu] [--seed N] [--fullscreen | --window]\n", 0),
+                  0u);
+        for (const char* part :
+             {"--sound-menu", "--seed N", "--version", "-h, --help", "~/.local/share/molverik",
+              "../share/games/molverik", "F11", "Esc", "F12", "F6", "gamepad", "~/.config/molverik/settings.txt"}) {
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         }
         EXPECT_EQ(run_program(player, player.home, args).err, "");

@@ -3,20 +3,29 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "pc/gamepad.h"
 #include "pc/input.h"
 #include "pc/key_ring.h"
+#include "pc/overlay.h"
 #include "pc/pacing.h"
 #include "pc/platform.h"
+#include "pc/render.h"
 #include "pc/sdl_display.h"
+#include "pc/settings_store.h"
 #include "pc/text_console.h"
 #include "pc/video.h"
+#include "sound/mixer.h"
 #include "support/input_state.h"
+#include "png/png_file.h"
+#include "support/temp_dir.h"
 
 namespace molverik {
 namespace {
@@ -129,7 +138,9 @@ TEST_F(Platform, KeyTable) {
         {"Shift+Tab", SDLK_TAB, KMOD_LSHIFT, {9}},
         {"Backspace", SDLK_BACKSPACE, KMOD_NONE, {8}},
         {"F1", SDLK_F1, KMOD_NONE, {0, 59}},
-        {"F10", SDLK_F10, KMOD_NONE, {0, 68}},
+        {"F5", SDLK_F5, KMOD_NONE, {0, 63}},
+        {"F6 (mute)", SDLK_F6, KMOD_NONE, {}},
+        {"Shift+F10 (music up)", SDLK_F10, KMOD_LSHIFT, {}},
         {"Home", SDLK_HOME, KMOD_NONE, {0, 71}},
         {"Up", SDLK_UP, KMOD_NONE, {0, 72}},
         {"Ctrl+Up", SDLK_UP, KMOD_RCTRL, {0, 72}},
@@ -187,6 +198,67 @@ TEST_F(Platform, AltEnterAndF11ToggleFullscreenAndPushNothing) {
     push(repeat);
     pump_events();
     EXPECT_TRUE(is_fullscreen());
+}
+
+struct LevelKeyCase {
+    const char* name;
+    SDL_Keycode key;
+    int music, effects;
+    bool muted;
+};
+
+TEST_F(Platform, PlayerKeysChangeTheLevelsAndNeverReachTheRing) {
+    // In this order, from the full levels of a start.
+    const LevelKeyCase cases[] = {
+        {"F9", SDLK_F9, 90, 100, false},
+        {"F9 again", SDLK_F9, 80, 100, false},
+        {"F10", SDLK_F10, 90, 100, false},
+        {"F10", SDLK_F10, 100, 100, false},
+        {"F10 at full", SDLK_F10, 100, 100, false},
+        {"F7", SDLK_F7, 100, 90, false},
+        {"F6", SDLK_F6, 100, 90, true},
+        {"F6 again", SDLK_F6, 100, 90, false},
+        {"F6", SDLK_F6, 100, 90, true},
+        {"F8 unmutes", SDLK_F8, 100, 100, false},
+    };
+    for (const LevelKeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        push(key_event(c.key));
+        pump_events();
+        EXPECT_TRUE(key_ring_empty());
+        EXPECT_EQ(music_level, c.music);
+        EXPECT_EQ(effects_level, c.effects);
+        EXPECT_EQ(sound_muted, c.muted);
+        EXPECT_TRUE(overlay_shown());
+    }
+    for (int i = 0; i < 12; ++i) push(key_event(SDLK_F7));
+    pump_events();
+    EXPECT_EQ(effects_level, 0);
+}
+
+TEST_F(Platform, ANoteIsDrawnOverThePictureAndNeverIntoTheScreen) {
+    set_video_mode(video_mode_graphics);
+    for (std::size_t i = 0; i < video_memory.size(); ++i) video_memory[i] = static_cast<std::uint8_t>(i % 7 + 1);
+    for (int c = 0; c < 8; ++c) palette[static_cast<std::size_t>(c)] = 0x00FFFFFFu;  // all white
+    const auto screen = video_memory;
+    while (overlay_shown()) present_frame();  // a note of a test before in this process
+    present_frame();
+    // The note's band, dark over the white picture, at its top left corner.
+    const int inside_x = 8 + overlay_width - 2;
+    const int inside_y = 8 + 2;
+    EXPECT_EQ(read_pixel(inside_x, inside_y), 0xFFFFFFu);
+    push(key_event(SDLK_F9));
+    present_frame();
+    const std::uint32_t band = read_pixel(inside_x, inside_y);
+    EXPECT_LT(band & 0xFF, 0x80u);
+    EXPECT_GT(band & 0xFF, 0x10u);  // blended, not painted over
+    EXPECT_EQ(read_pixel(8 + overlay_width + 4, inside_y), 0xFFFFFFu);
+    EXPECT_EQ(video_memory, screen);
+    render_graphics_frame();
+    for (const std::uint32_t pixel : graphics_frame) ASSERT_EQ(pixel, 0x00FFFFFFu);
+    // Two seconds later it is gone.
+    for (std::uint32_t i = 0; i < overlay_frames; ++i) present_frame();
+    EXPECT_EQ(read_pixel(inside_x, inside_y), 0xFFFFFFu);
 }
 
 TEST_F(Platform, TextInputEventsReachTheRing) {
@@ -587,6 +659,22 @@ TEST_F(Platform, AStillScreenIsPresentedOnceAndAChangedOneAgain) {
     EXPECT_EQ(presented_in(32), 4u);
 }
 
+// A note drawn over a still screen is a new picture when it comes, when it
+// changes and when it goes; while it stays, nothing is presented again.
+TEST_F(Platform, ANoteOverAStillScreenIsPresentedWhenItComesChangesAndGoes) {
+    set_cursor_visible(0);
+    EXPECT_EQ(presented_in(1), 1u);
+    EXPECT_EQ(presented_in(5), 0u);
+    show_overlay("Musiikki");
+    EXPECT_EQ(presented_in(1), 1u);
+    EXPECT_EQ(presented_in(5), 0u);
+    show_level_overlay("Musiikki", 50);
+    EXPECT_EQ(presented_in(1), 1u);
+    EXPECT_EQ(presented_in(overlay_frames), 1u);  // once more, as it goes
+    EXPECT_FALSE(overlay_shown());
+    EXPECT_EQ(presented_in(5), 0u);
+}
+
 TEST_F(Platform, EveryChangeOfAPictureInMode19IsPresented) {
     set_video_mode(19);
     mouse_set_pos(100, 100);
@@ -692,6 +780,301 @@ TEST(PlatformDeathTest, ClosingTheWindowEndsTheProcessWithStatusZero) {
             std::exit(4);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The settings of one start, kept in a file of a scratch directory.
+class Remembered : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::reset_keyboard_and_mouse();
+        settings_path = testing::utf8(dir.path() / "config" / "molverik" / "settings.txt");
+        fullscreen_override = -1;
+    }
+    void TearDown() override {
+        settings_path.clear();
+        fullscreen_override = -1;
+    }
+    void open() {
+        ASSERT_EQ(display_open("MOLVERIK"), 1);
+        pump_events();
+        key_head = key_tail;
+    }
+    // Past the half second in which the window manager's own placing of
+    // a new window is not taken for the player's.
+    void let_the_window_settle() {
+        for (int i = 0; i < 35; ++i) present_frame();
+    }
+    std::string file_text() const {
+        const std::vector<std::uint8_t> bytes = testing::read_file(settings_path);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    testing::TempDir dir;
+};
+
+TEST_F(Remembered, AStartThatChangesNothingLeavesNoFile) {
+    open();
+    for (int i = 0; i < 3; ++i) present_frame();
+    display_close();
+    EXPECT_FALSE(std::filesystem::exists(testing::utf8_path(settings_path)));
+}
+
+TEST_F(Remembered, LevelsFullscreenAndTheWindowSurviveARestart) {
+    open();
+    push(key_event(SDLK_F9));
+    push(key_event(SDLK_F9));
+    push(key_event(SDLK_F7));
+    push(key_event(SDLK_F6));
+    pump_events();
+    SDL_SetWindowSize(window, 700, 500);
+    SDL_SetWindowPosition(window, 10, 10);
+    pump_events();
+    let_the_window_settle();  // a move in the first half second is the window manager's
+    EXPECT_FALSE(settings.window_known);
+    SDL_SetWindowSize(window, 800, 600);
+    SDL_SetWindowPosition(window, 30, 40);
+    pump_events();
+    display_close();
+    const std::string written = file_text();
+    EXPECT_NE(written.find("music = 80\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("speech = 90\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("mute = yes\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("window_width = 800\n"), std::string::npos) << written;
+
+    music_level = full_level;
+    effects_level = full_level;
+    sound_muted = false;
+    open();
+    EXPECT_EQ(music_level, 80);
+    EXPECT_EQ(effects_level, 90);
+    EXPECT_TRUE(sound_muted);
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{30, 40, 800, 600}));
+    EXPECT_FALSE(is_fullscreen());
+    push(key_event(SDLK_F11));
+    pump_events();
+    display_close();
+
+    open();
+    EXPECT_TRUE(is_fullscreen());
+    display_close();
+    // Told to open in a window for once: the next start is fullscreen again.
+    fullscreen_override = 0;
+    open();
+    EXPECT_FALSE(is_fullscreen());
+    display_close();
+    EXPECT_NE(file_text().find("fullscreen = yes\n"), std::string::npos);
+}
+
+TEST_F(Remembered, AWindowOffEveryScreenOpensAsNew) {
+    dir.write("config/molverik/settings.txt",
+              "window_x = 50000\nwindow_y = 40\nwindow_width = 800\nwindow_height = 600\nmusic = 60\n");
+    open();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 720);
+    EXPECT_EQ(music_level, 60);  // the rest of the file holds
+    display_close();
+}
+
+TEST_F(Remembered, ADamagedFileGivesTheDefaultsAndOneLine) {
+    dir.write("config/molverik/settings.txt", "music = 40\nspeech = 2");
+    std::filesystem::resize_file(testing::utf8_path(settings_path), 16);  // cut in the middle of a line
+    ::testing::internal::CaptureStderr();
+    open();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "molverik: the settings in " + settings_path + " cannot be read; using the defaults\n");
+    EXPECT_EQ(music_level, full_level);
+    EXPECT_EQ(effects_level, full_level);
+    // A change writes a whole new file in its place.
+    push(key_event(SDLK_F10));
+    push(key_event(SDLK_F9));
+    pump_events();
+    display_close();
+    Settings back;
+    const std::string text = file_text();
+    EXPECT_TRUE(parse_settings(text.data(), text.size(), back)) << text;
+    EXPECT_EQ(back.music, 90);
+}
+
+// F12 with the player's home in a scratch directory, which names no
+// pictures folder of its own: the picture goes to ~/Pictures/molverik.
+class Picture : public Platform {
+protected:
+    void SetUp() override {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value != nullptr ? value : "");
+        }
+        setenv("HOME", testing::utf8(dir.path()).c_str(), 1);
+        setenv("XDG_CONFIG_HOME", testing::utf8(dir.path() / "config").c_str(), 1);
+        Platform::SetUp();
+    }
+    void TearDown() override {
+        Platform::TearDown();
+        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::vector<std::filesystem::path> pictures() const {
+        std::vector<std::filesystem::path> files;
+        const std::filesystem::path folder = dir.path() / "Pictures" / "molverik";
+        if (!std::filesystem::exists(folder)) return files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    testing::TempDir dir;
+    std::vector<std::pair<std::string, std::string>> saved;
+};
+
+TEST_F(Picture, F12SavesWhatTheWindowShows) {
+    set_video_mode(video_mode_graphics);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x)
+            video_memory[static_cast<std::size_t>(y * 320 + x)] = static_cast<std::uint8_t>(x / 4 + y);
+    }
+    for (int c = 0; c < 256; ++c)
+        palette[static_cast<std::size_t>(c)] = static_cast<std::uint32_t>(c * 0x010307) & 0xFFFFFF;
+    mouse_show();
+    mouse_set_pos(300, 100);
+    while (overlay_shown()) present_frame();
+    present_frame();
+    std::vector<std::uint32_t> shown(960 * 720);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), 960 * 4), 0);
+
+    ::testing::internal::CaptureStderr();
+    push(key_event(SDLK_F12));
+    pump_events();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(key_ring_empty());
+    const std::vector<std::filesystem::path> files = pictures();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(said, "molverik: the picture of the screen is in " + testing::utf8(files[0]) + "\n");
+    EXPECT_TRUE(overlay_shown());
+
+    const std::vector<std::uint8_t> png = testing::read_file(files[0]);
+    tools::PngImage image;
+    ASSERT_TRUE(tools::decode_png_rgba(png.data(), png.size(), &image));
+    ASSERT_EQ(image.width, 960);
+    ASSERT_EQ(image.height, 720);
+    // The renderer's linear filter rounds the blended rows its own way, a
+    // few levels apart; every other pixel is the same, the pointer's too.
+    int exact = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::uint32_t a = shown[i] & 0xFFFFFF;
+        const std::uint32_t b = image.pixels[i] & 0xFFFFFF;
+        exact += a == b ? 1 : 0;
+        for (const int shift : {16, 8, 0}) {
+            worst =
+                std::max(worst, std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)));
+        }
+    }
+    EXPECT_LE(worst, 4);
+    EXPECT_GT(exact, static_cast<int>(shown.size()) * 8 / 10);
+    std::printf("picture: %d of %zu pixels as the window's, the rest within %d levels\n", exact, shown.size(), worst);
+
+    // A second picture in the same second gets a name of its own.
+    push(key_event(SDLK_F12));
+    pump_events();
+    const std::vector<std::filesystem::path> two = pictures();
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(testing::read_file(files[0]), png);
+}
+
+// SDL's own virtual gamepad, plugged in and out while the display is open.
+class VirtualPad : public Platform {
+protected:
+    void SetUp() override {
+        // The dummy driver's window never has the focus, without which SDL
+        // passes a pad's input to no one.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        Platform::SetUp();
+    }
+    void plug_in() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        ASSERT_TRUE(SDL_IsGameController(index));
+        joystick = SDL_JoystickOpen(index);
+        ASSERT_NE(joystick, nullptr);
+        device = index;
+    }
+    void pull_out() {
+        SDL_JoystickClose(joystick);
+        joystick = nullptr;
+        ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+    }
+    void set_button(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) present_frame();
+    }
+    SDL_Joystick* joystick = nullptr;
+    int device = -1;
+};
+
+TEST_F(VirtualPad, MovesThePointerChoosesAMenuLineAndGoesWithoutATrace) {
+    plug_in();
+    set_video_mode(video_mode_graphics);
+    mouse_set_pos(320, 100);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    frames(20);
+    EXPECT_GT(mouse_x, 400);
+    EXPECT_EQ(mouse_y, 100);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    frames(2);
+    const int stopped = mouse_x;
+    frames(5);
+    EXPECT_EQ(mouse_x, stopped);
+    EXPECT_TRUE(key_ring_empty());
+
+    // The title menu's lines: the d-pad moves down one, A gives its key.
+    set_video_mode(video_mode_text);
+    goto_xy(30, 8);
+    write_text("1   ALOITA PELI");
+    goto_xy(30, 10);
+    write_text("2   TAUSTATARINA");
+    EXPECT_EQ(key_pressed(), 0);  // the game looks for a key and finds none
+    frames(2);                    // the pad is read once a frame, at the next
+    EXPECT_EQ(input_wait(), InputWait::key);
+    EXPECT_EQ(gamepad_highlight_row(), 7);
+    set_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    frames(1);
+    set_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    frames(1);
+    EXPECT_EQ(gamepad_highlight_row(), 9);
+    set_button(SDL_CONTROLLER_BUTTON_A, true);
+    frames(1);
+    set_button(SDL_CONTROLLER_BUTTON_A, false);
+    frames(1);
+    EXPECT_EQ(drain_ring(), (std::vector<int>{'2'}));
+
+    // Pulled out: the mouse and the keys stay as they were.
+    mouse_set_pos(123, 45);
+    pull_out();
+    frames(3);
+    EXPECT_EQ(mouse_x, 123);
+    EXPECT_EQ(mouse_y, 45);
+    EXPECT_TRUE(key_ring_empty());
+    EXPECT_EQ(gamepad_highlight_row(), -1);
+    // And in again: it works as before.
+    plug_in();
+    frames(1);
+    set_button(SDL_CONTROLLER_BUTTON_B, true);
+    frames(1);
+    EXPECT_EQ(drain_ring(), (std::vector<int>{27}));
+    pull_out();
 }
 
 }  // namespace

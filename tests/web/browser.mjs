@@ -257,7 +257,9 @@ class SeleniumDriver {
 
   keyValue(name) {
     const { Key } = this.webdriver;
-    return { ' ': ' ', Escape: Key.ESCAPE, Enter: Key.ENTER, F11: Key.F11, Alt: Key.ALT }[name] || name;
+    return {
+      ' ': ' ', Escape: Key.ESCAPE, Enter: Key.ENTER, F6: Key.F6, F9: Key.F9, F11: Key.F11, F12: Key.F12, Alt: Key.ALT,
+    }[name] || name;
   }
 
   async key(name) {

@@ -44,10 +44,10 @@ lane() {
   done >"$logs/$name" 2>&1
 }
 lane chromium "play_test chromium" "ratio_test chromium" "fallback_test" "pick_test" "zip_test" "load_order_test" "offline_test $make_icon" \
-  desktop_shots "desktop_compare_test $desktop" "touch_test phone" "quota_test" &
+  desktop_shots "desktop_compare_test $desktop" "touch_test phone" "quota_test" "gamepad_test chromium" "comforts_test chromium" &
 chromium_lane=$!
 lane others "sound_worklet_test" "play_test firefox" "ratio_test firefox" "silent_test" "touch_test phone firefox" "touch_test tablet" \
-  "play_test webkit" "ratio_test webkit" "tabs_test" &
+  "play_test webkit" "ratio_test webkit" "tabs_test" "gamepad_test firefox" "comforts_test firefox" &
 others_lane=$!
 status=0
 wait "$chromium_lane" || status=1
