@@ -9,7 +9,9 @@ const levelKeys = { music: 'music-level', speech: 'speech-level', mute: 'mute' }
 function readText() {
   try {
     return window.localStorage.getItem(storageKey);
-  } catch (error) {
+  } catch {
+    // A page whose storage is refused (private windows, a blocked site) plays
+    // with the defaults.
     return null;
   }
 }
