@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "demo/demo.h"
 #include "pc/letterbox.h"
 #include "pc/render.h"
 #include "pc/sdl_display.h"
@@ -57,6 +58,11 @@ bool software_renderer_in_units() {
 }  // namespace
 
 int display_open(const char* title) {
+    if (demo_mode == DemoMode::timedemo) {
+        // As fast as the machine can: no window, no sound device, nothing of SDL.
+        set_video_mode(video_mode_text);
+        return 1;
+    }
     // Windows: the program draws at the screen's own density, in a window
     // measured in the desktop's units (960x720 is 1440x1080 pixels at 150 %),
     // instead of being stretched as a blurred bitmap.
@@ -107,6 +113,7 @@ void display_close() {
     renderer = nullptr;
     window = nullptr;
     SDL_Quit();
+    demo_close();
 }
 
 void copy_letterboxed(SDL_Texture* source, int src_w, int src_h) {

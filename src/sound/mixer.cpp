@@ -8,6 +8,7 @@
 namespace molverik {
 
 int audio_device_rate = 0;
+bool audio_offline = false;
 
 namespace {
 
@@ -43,7 +44,7 @@ int audio_open(int rate) {
     // timing changes, so that its callback never sees them half set.
     close_audio_device();
     set_audio_timing(rate);
-    audio_device_rate = open_audio_device(device_rate(rate), mix_audio, nullptr);
+    audio_device_rate = audio_offline ? device_rate(rate) : open_audio_device(device_rate(rate), mix_audio, nullptr);
     return audio_device_rate != 0 ? 1 : 0;
 }
 
