@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -231,7 +232,9 @@ bool start_demo_recording(const char* path, std::uint32_t seed) {
 bool start_demo_playback(const char* path, DemoMode mode) {
     demo_path = path;
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(path), error);
+    const std::size_t path_size = std::strlen(path);
+    const std::filesystem::path demo_file(std::u8string(path, path + path_size));
+    const std::uintmax_t size = std::filesystem::file_size(demo_file, error);
     if (error) {
         say("cannot read the demo " + demo_path);
         return false;
