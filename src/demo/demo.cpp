@@ -156,8 +156,8 @@ void show_figures() {
     const double rate = seconds > 0 ? frames_played / seconds : 0;
     std::printf("timedemo: %" PRIu32 " frames in %.3f s, %.1f frames a second (%.2f x 70.086)\n", frames_played,
                 seconds, rate, rate / frame_rate);
-    std::printf("checksum frames=%" PRIu32 " picture=%016" PRIx64 " sound=%016" PRIx64 "\n", frames_played,
-                picture_sum, sound_sum);
+    std::printf("checksum frames=%" PRIu32 " picture=%016" PRIx64 " sound=%016" PRIx64 "\n", frames_played, picture_sum,
+                sound_sum);
     std::fflush(stdout);
 }
 

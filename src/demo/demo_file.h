@@ -68,9 +68,9 @@ struct DemoCheck {
     DemoHeader header;
     std::size_t body = 0;
     std::size_t playable_end = 0;
-    bool ended = false;         // the end record is there: the game ended in it
-    std::uint32_t frames = 0;   // whole frames up to playable_end
-    std::string error;          // why it cannot be played; empty when it can
+    bool ended = false;        // the end record is there: the game ended in it
+    std::uint32_t frames = 0;  // whole frames up to playable_end
+    std::string error;         // why it cannot be played; empty when it can
 };
 DemoCheck check_demo(std::span<const std::uint8_t> bytes);
 

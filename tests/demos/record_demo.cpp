@@ -209,8 +209,8 @@ int main(int argc, char** argv) {
     set_save_dir(saves.prefix().c_str());
     if (scenario->with_table) {
         std::string table;
-        const char* names[] = {"Taksi Tuomas", "Ajaja Anni", "Kuski Kalle", "Pyora Pirjo", "Rampa Raimo",
-                               "Vauhti Veera"};
+        const char* names[] = {"Taksi Tuomas", "Ajaja Anni",  "Kuski Kalle",
+                               "Pyora Pirjo",  "Rampa Raimo", "Vauhti Veera"};
         for (int i = 0; i < 6; ++i) table += std::string(names[i]) + "\r\n" + std::to_string(900 - 97 * i) + "\r\n";
         saves.write("hiscore.qrd", std::vector<std::uint8_t>(table.begin(), table.end()));
     }

@@ -132,14 +132,14 @@ TEST(DemoFile, DamageIsFoundWhereItIs) {
         std::size_t reported;
     };
     const Case cases[] = {
-        {body, 'x', body},                      // no such record
-        {body + 1, 0, body + 1},                // a pump that brought nothing is the quiet one
-        {body + 1, 7, body + 1},                // a flag no version knows
-        {body + 2, 0, body + 2},                // no keys in a key count
-        {body + 2, 64, body + 2},               // more keys than the ring holds
-        {body + 6, 0x80, body + 6},             // mouse x 640 and more
-        {body + 8, 200, body + 6},              // mouse y 200
-        {body + 10, 4, body + 6},               // a button bit no version knows
+        {body, 'x', body},                        // no such record
+        {body + 1, 0, body + 1},                  // a pump that brought nothing is the quiet one
+        {body + 1, 7, body + 1},                  // a flag no version knows
+        {body + 2, 0, body + 2},                  // no keys in a key count
+        {body + 2, 64, body + 2},                 // more keys than the ring holds
+        {body + 6, 0x80, body + 6},               // mouse x 640 and more
+        {body + 8, 200, body + 6},                // mouse y 200
+        {body + 10, 4, body + 6},                 // a button bit no version knows
         {demo.size() - 2, 'E', demo.size() - 1},  // records after the end
     };
     for (const Case& c : cases) {
