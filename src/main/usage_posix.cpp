@@ -6,6 +6,7 @@ namespace molverik {
 
 const char usage_text[] =
     "Usage: molverik [GAME_DIR] [--sound-menu] [--seed N]\n"
+    "                [--record DEMO | --play DEMO | --timedemo DEMO]\n"
     "       molverik --help | --version\n"
     "\n"
     "Plays the Finnish DOS taxi game MOLVERIK from the DOS game's own files.\n"
@@ -15,6 +16,15 @@ const char usage_text[] =
     "  --sound-menu  show the DOS game's sound-card and sample-rate menus\n"
     "  --seed N      start the game's draws at N (0 to 4294967295) instead of the\n"
     "                clock, so that the same play gives the same game\n"
+    "  --record DEMO write the game into the file DEMO as it is played: every key,\n"
+    "                click and tick of the clock (with --seed N, or a seed from the\n"
+    "                clock)\n"
+    "  --play DEMO   play the demo DEMO back in the window, with sound; Esc or\n"
+    "                closing the window stops it\n"
+    "  --timedemo DEMO  play the demo DEMO back as fast as the machine can, with no\n"
+    "                window or sound, and print frames, seconds, frames a second\n"
+    "                and the checksums of its picture and sound; a demo played\n"
+    "                back saves no high scores\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
