@@ -214,6 +214,7 @@ bool start_demo_recording(const char* path, std::uint32_t seed) {
     DemoHeader header;
     header.program_version = MOLVERIK_VERSION;
     header.seed = seed;
+    header.sound_menu = sound_menu_flag != 0;
     header.files_hash = hash_game_files();
     header.table = table_now(header.has_table);
     out = std::fopen(path, "wb");
@@ -275,6 +276,7 @@ bool start_demo_playback(const char* path, DemoMode mode) {
     audio_offline = mode == DemoMode::timedemo;
     fixed_seed_given = 1;
     fixed_seed = demo.header.seed;
+    sound_menu_flag = demo.header.sound_menu ? 1 : 0;
     started = std::chrono::steady_clock::now();
     return true;
 }

@@ -21,11 +21,12 @@ enum class DemoMode {
 };
 extern DemoMode demo_mode;
 
-// Start-up, before display_open: false with a "molverik: ..." line on
-// standard error. Recording writes the header (the program's version, the
-// seed, the hash of the game files in data_dir, the high-score table the
+// Start-up, once sound_menu_flag is set and before display_open: false with
+// a "molverik: ..." line on standard error. Recording writes the header (the
+// program's version, the seed, whether the sound-card menus are shown, the hash of the game files in data_dir, the high-score table the
 // game starts with) at once. Playback checks the whole demo against the game
-// files, takes its seed into fixed_seed, and keeps the game's saves in a
+// files, takes its seed into fixed_seed and its menus into sound_menu_flag,
+// and keeps the game's saves in a
 // folder of its own that goes away at exit, holding the demo's table.
 bool start_demo_recording(const char* path, std::uint32_t seed);
 bool start_demo_playback(const char* path, DemoMode mode);

@@ -100,6 +100,7 @@ std::vector<std::uint8_t> encode_demo_header(const DemoHeader& header) {
     out.push_back(static_cast<std::uint8_t>(n));
     out.insert(out.end(), header.program_version.begin(), header.program_version.begin() + static_cast<long>(n));
     put32(out, header.seed);
+    out.push_back(header.sound_menu ? demo_option_sound_menu : 0);
     put64(out, header.files_hash);
     if (header.has_table) {
         put32(out, static_cast<std::uint32_t>(header.table.size()));
@@ -168,13 +169,18 @@ DemoCheck check_demo(std::span<const std::uint8_t> bytes) {
         return check;
     }
     check.header.program_version.assign(reinterpret_cast<const char*>(p), version_size);
-    if (!cursor.take(16, p)) {
+    if (!cursor.take(17, p)) {
         check.error = cut_header;
         return check;
     }
     check.header.seed = get32(p);
-    check.header.files_hash = get64(p + 4);
-    const std::uint32_t table_size = get32(p + 12);
+    if ((p[4] & ~demo_option_sound_menu) != 0) {
+        check.error = damaged_at(cursor.at - 13);
+        return check;
+    }
+    check.header.sound_menu = (p[4] & demo_option_sound_menu) != 0;
+    check.header.files_hash = get64(p + 5);
+    const std::uint32_t table_size = get32(p + 13);
     if (table_size != demo_no_table) {
         if (table_size > demo_table_limit) {
             check.error = damaged_at(cursor.at - 4);

@@ -21,6 +21,8 @@ inline constexpr std::uint64_t demo_size_limit = 64u << 20;
 // The high-score table the game started with: a few hundred bytes in use.
 inline constexpr std::uint32_t demo_table_limit = 1u << 20;
 inline constexpr std::uint32_t demo_no_table = 0xFFFFFFFFu;
+// The options byte of the header.
+inline constexpr std::uint8_t demo_option_sound_menu = 1;
 
 // One tag byte begins every record.
 enum DemoTag : std::uint8_t {
@@ -40,6 +42,7 @@ struct DemoHeader {
     std::uint16_t format_version = demo_format_version;
     std::string program_version;
     std::uint32_t seed = 0;
+    bool sound_menu = false;  // the game began with the sound-card menus
     std::uint64_t files_hash = 0;
     bool has_table = false;  // the player had a high-score table when the demo began
     std::vector<std::uint8_t> table;

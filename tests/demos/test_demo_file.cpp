@@ -20,6 +20,7 @@ DemoHeader sample_header() {
     DemoHeader header;
     header.program_version = "1.0";
     header.seed = 0xDEADBEEFu;
+    header.sound_menu = true;
     header.files_hash = 0x0123456789ABCDEFu;
     header.has_table = true;
     header.table = {'A', '\r', '\n', '5', '\r', '\n'};
@@ -61,6 +62,7 @@ TEST(DemoFile, WhatIsWrittenReadsBackRecordForRecord) {
     EXPECT_EQ(check.playable_end, demo.size());
     EXPECT_EQ(check.header.program_version, "1.0");
     EXPECT_EQ(check.header.seed, 0xDEADBEEFu);
+    EXPECT_TRUE(check.header.sound_menu);
     EXPECT_EQ(check.header.files_hash, 0x0123456789ABCDEFu);
     EXPECT_TRUE(check.header.has_table);
     EXPECT_EQ(check.header.table, sample_header().table);
@@ -150,7 +152,7 @@ TEST(DemoFile, DamageIsFoundWhereItIs) {
     }
 }
 
-TEST(DemoFile, AnotherFormatVersionIsNamed) {
+TEST(DemoFile, AnotherFormatVersionIsNamedAndAHeaderOutOfRangeIsDamage) {
     Bytes demo = sample_demo();
     demo[8] = 7;
     EXPECT_EQ(check_demo(demo).error,
@@ -159,6 +161,11 @@ TEST(DemoFile, AnotherFormatVersionIsNamed) {
     const std::size_t table_size_at = huge_table.size() - sample_header().table.size() - 4;
     huge_table[table_size_at + 3] = 0x7F;
     EXPECT_EQ(check_demo(huge_table).error, "is damaged at byte " + std::to_string(table_size_at));
+    Bytes unknown_option = encode_demo_header(sample_header());
+    const std::size_t options_at = table_size_at - 9;
+    ASSERT_EQ(unknown_option[options_at], demo_option_sound_menu);
+    unknown_option[options_at] = 2;
+    EXPECT_EQ(check_demo(unknown_option).error, "is damaged at byte " + std::to_string(options_at));
 }
 
 TEST(DemoFile, TheGameFilesHashTellsSetsApart) {
