@@ -57,12 +57,25 @@ function loadingFailed(error) {
 
 // index.html?seed=N plays the game whose draws start at N, as --seed does on
 // the desktop; the program itself refuses a seed that is not a number.
+// index.html?play=DEMO plays the demo at the address DEMO back instead, as
+// --play does: the program refuses one of other game files than the set's.
+const query = new URLSearchParams(location.search);
+const demoPath = '/demo.dem';
 function seedArguments() {
-  const seed = new URLSearchParams(location.search).get('seed');
+  if (query.get('play') !== null) return ['--play', demoPath];
+  const seed = query.get('seed');
   return seed === null ? [] : ['--seed', seed];
 }
 
-function startGame(set, files, canvas) {
+async function fetchDemo() {
+  const address = query.get('play');
+  if (address === null) return null;
+  const response = await fetch(address);
+  if (!response.ok) throw new Error(`molverik: cannot read the demo ${address}`);
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+function startGame(set, files, demo, canvas) {
   status.runs += 1;
   status.exitStatus = null;
   status.loading = { done: 0, total: 0 };
@@ -89,6 +102,7 @@ function startGame(set, files, canvas) {
     preRun: [(module) => {
       module.FS.mkdir('/game');
       for (const file of files) module.FS.writeFile('/game/' + file.name, file.bytes);
+      if (demo) module.FS.writeFile(demoPath, demo);
       // Each set keeps its high scores in a folder of its own, which the
       // page keeps in IndexedDB (saved.js). Until this set's first save, its
       // table is the one that came with it.
@@ -109,7 +123,9 @@ function startGame(set, files, canvas) {
     lockSaved: (dir, exclusive, waitMs) => saved.lock(dir, exclusive, waitMs),
     unlockSaved: (handle) => saved.unlock(handle),
     bringSaved: (dir) => saved.bring(moduleArgs.FS, dir),
-    keepSaved: (path) => saved.keep(moduleArgs.FS, path),
+    // Only the set's own folder is kept: a demo played back saves in a
+    // folder of its own that goes away with the program.
+    keepSaved: (path) => (path.startsWith(saveDir + '/') ? saved.keep(moduleArgs.FS, path) : undefined),
     onExit: (code) => {
       touchPart.ended();
       pausePart.ended();
@@ -170,14 +186,16 @@ async function start(set, getFiles) {
   showFilesNote('');
   const canvas = showLoading();
   let files;
+  let demo;
   try {
     files = await getFiles((done, total) => { status.loading = { done, total }; });
+    demo = await fetchDemo();
     await programLoaded();
   } catch (error) {
     loadingFailed(error);
     return;
   }
-  startGame(set, files, canvas);
+  startGame(set, files, demo, canvas);
 }
 
 // --- The page starts: its parts, then the start screen's buttons and keys.

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "demo/demo.h"
 #include "pc/pacing.h"
 #include "pc/platform.h"
 #include "pc/render.h"
@@ -161,6 +162,7 @@ void display_close() {
     window = nullptr;
     shown_width = 0;
     SDL_Quit();
+    demo_close();
 }
 
 void show_frame() {

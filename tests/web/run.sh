@@ -16,7 +16,7 @@ native=$(realpath "${1:?usage: $0 NATIVE_TEST_BUILD_DIR}")
 command -v node >/dev/null || "$root/tools/install-packages.sh" nodejs
 command -v npm >/dev/null || "$root/tools/install-packages.sh" npm
 
-cmake --build "$native" --target game-e2e-check make-standin-data make-icon molverik >/dev/null
+cmake --build "$native" --target game-e2e-check make-standin-data make-icon molverik record-demo >/dev/null
 site=$("$root/tools/build-web.sh" "$native")
 
 # The repository's demos played back by the browser build's code in Node,
@@ -52,7 +52,7 @@ lane() {
   done >"$logs/$name" 2>&1
 }
 lane chromium "play_test chromium" "ratio_test chromium" "fallback_test" "pick_test" "zip_test" "load_order_test" "offline_test $make_icon" \
-  desktop_shots "desktop_compare_test $desktop" "touch_test phone" "quota_test" &
+  desktop_shots "desktop_compare_test $desktop" "touch_test phone" "quota_test" "demo_test $native/tests/demos/record-demo" &
 chromium_lane=$!
 lane others "sound_worklet_test" "play_test firefox" "ratio_test firefox" "silent_test" "touch_test phone firefox" "touch_test tablet" \
   "play_test webkit" "ratio_test webkit" "tabs_test" &
