@@ -60,6 +60,17 @@ for entry in "${cases[@]}"; do
   done
 done
 
+# A demo that cannot be written is said before any window opens.
+set +e
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "$@" --record "$work/no/such/folder/a.dem" "$work/game" \
+  >/dev/null 2>"$work/err"
+code=$?
+set -e
+if [[ $code -ne 1 ]] || ! grep -qx "molverik: cannot write the demo $work/no/such/folder/a.dem" "$work/err"; then
+  echo "FAIL: an unwritable demo: status $code, '$(cat "$work/err")'" >&2
+  status=1
+fi
+
 # A cut demo plays up to its last whole frame: fewer than the whole, more than none.
 SDL_VIDEODRIVER=dummy timeout 60 "$@" --timedemo "$work/cut.dem" "$work/game" >"$work/out" 2>/dev/null || true
 played=$(sed -n 's/^checksum frames=\([0-9]*\) .*/\1/p' "$work/out")
