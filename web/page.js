@@ -59,17 +59,14 @@ function loadingFailed(error) {
 // the desktop; the program itself refuses a seed that is not a number.
 // index.html?play=DEMO plays the demo at the address DEMO back instead, as
 // --play does: the program refuses one of other game files than the set's.
-const query = new URLSearchParams(location.search);
 const demoPath = '/demo.dem';
-function seedArguments() {
-  if (query.get('play') !== null) return ['--play', demoPath];
-  const seed = query.get('seed');
+function seedArguments(demo) {
+  if (demo) return ['--play', demoPath];
+  const seed = new URLSearchParams(location.search).get('seed');
   return seed === null ? [] : ['--seed', seed];
 }
 
-async function fetchDemo() {
-  const address = query.get('play');
-  if (address === null) return null;
+async function fetchDemo(address) {
   const response = await fetch(address);
   if (!response.ok) throw new Error(`molverik: cannot read the demo ${address}`);
   return new Uint8Array(await response.arrayBuffer());
@@ -88,7 +85,7 @@ function startGame(set, files, demo, canvas) {
   const saveDir = '/saved/' + set;
   const moduleArgs = {
     canvas,
-    arguments: ['/game', ...seedArguments()],
+    arguments: ['/game', ...seedArguments(demo)],
     saveDir,
     showFrame,
     // The program's sound device: the page's worklet (sound.js), held with
@@ -123,9 +120,9 @@ function startGame(set, files, demo, canvas) {
     lockSaved: (dir, exclusive, waitMs) => saved.lock(dir, exclusive, waitMs),
     unlockSaved: (handle) => saved.unlock(handle),
     bringSaved: (dir) => saved.bring(moduleArgs.FS, dir),
-    // Only the set's own folder is kept: a demo played back saves in a
-    // folder of its own that goes away with the program.
-    keepSaved: (path) => (path.startsWith(saveDir + '/') ? saved.keep(moduleArgs.FS, path) : undefined),
+    // A demo played back saves in a folder of its own that goes away with
+    // the program: only the set's own folder is kept then.
+    keepSaved: (path) => (!demo || path.startsWith(saveDir + '/') ? saved.keep(moduleArgs.FS, path) : undefined),
     onExit: (code) => {
       touchPart.ended();
       pausePart.ended();
@@ -186,10 +183,11 @@ async function start(set, getFiles) {
   showFilesNote('');
   const canvas = showLoading();
   let files;
-  let demo;
+  let demo = null;
   try {
     files = await getFiles((done, total) => { status.loading = { done, total }; });
-    demo = await fetchDemo();
+    const address = new URLSearchParams(location.search).get('play');
+    if (address !== null) demo = await fetchDemo(address);
     await programLoaded();
   } catch (error) {
     loadingFailed(error);
