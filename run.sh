@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Build molverik (release) and start it: ./run.sh [GAME_DIR] [--sound-menu] [--seed N]
+#   [--record DEMO | --play DEMO | --timedemo DEMO]
 # With no game directory and no game where the program looks, it plays on the
 # stand-in data that our own tools make.
 set -euo pipefail
@@ -34,7 +35,7 @@ takes_value=0
 for arg in "$@"; do
   if ((takes_value)); then
     takes_value=0
-  elif [[ $arg == --seed ]]; then
+  elif [[ $arg == --seed || $arg == --record || $arg == --play || $arg == --timedemo ]]; then
     takes_value=1
   elif [[ $arg != -* ]]; then
     given_dir=1

@@ -84,12 +84,22 @@ function loadingFailed(error) {
 
 // index.html?seed=N plays the game whose draws start at N, as --seed does on
 // the desktop; the program itself refuses a seed that is not a number.
-function seedArguments() {
+// index.html?play=DEMO plays the demo at the address DEMO back instead, as
+// --play does: the program refuses one of other game files than the set's.
+const demoPath = '/demo.dem';
+function seedArguments(demo) {
+  if (demo) return ['--play', demoPath];
   const seed = new URLSearchParams(location.search).get('seed');
   return seed === null ? [] : ['--seed', seed];
 }
 
-function startGame(set, files, canvas) {
+async function fetchDemo(address) {
+  const response = await fetch(address);
+  if (!response.ok) throw new Error(`molverik: cannot read the demo ${address}`);
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+function startGame(set, files, demo, canvas) {
   status.runs += 1;
   status.exitStatus = null;
   status.loading = { done: 0, total: 0 };
@@ -102,7 +112,7 @@ function startGame(set, files, canvas) {
   const saveDir = '/saved/' + set;
   const moduleArgs = {
     canvas,
-    arguments: ['/game', ...seedArguments()],
+    arguments: ['/game', ...seedArguments(demo)],
     saveDir,
     showFrame,
     showNote,
@@ -119,6 +129,7 @@ function startGame(set, files, canvas) {
     preRun: [(module) => {
       module.FS.mkdir('/game');
       for (const file of files) module.FS.writeFile('/game/' + file.name, file.bytes);
+      if (demo) module.FS.writeFile(demoPath, demo);
       // Each set keeps its high scores in a folder of its own, which the
       // page keeps in IndexedDB (saved.js). Until this set's first save, its
       // table is the one that came with it.
@@ -141,7 +152,9 @@ function startGame(set, files, canvas) {
     lockSaved: (dir, exclusive, waitMs) => saved.lock(dir, exclusive, waitMs),
     unlockSaved: (handle) => saved.unlock(handle),
     bringSaved: (dir) => saved.bring(moduleArgs.FS, dir),
-    keepSaved: (path) => saved.keep(moduleArgs.FS, path),
+    // A demo played back saves in a folder of its own that goes away with
+    // the program: only the set's own folder is kept then.
+    keepSaved: (path) => (!demo || path.startsWith(saveDir + '/') ? saved.keep(moduleArgs.FS, path) : undefined),
     onExit: (code) => {
       touchPart.ended();
       pausePart.ended();
@@ -203,14 +216,17 @@ async function start(set, getFiles) {
   const canvas = showLoading();
   touchPart.loading();
   let files;
+  let demo = null;
   try {
     files = await getFiles((done, total) => { status.loading = { done, total }; });
+    const address = new URLSearchParams(location.search).get('play');
+    if (address !== null) demo = await fetchDemo(address);
     await programLoaded();
   } catch (error) {
     loadingFailed(error);
     return;
   }
-  startGame(set, files, canvas);
+  startGame(set, files, demo, canvas);
 }
 
 // --- The page starts: its parts, then the start screen's buttons and keys.

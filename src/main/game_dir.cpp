@@ -45,9 +45,23 @@ CommandLine parse_command_line(int argc, char** argv) {
             }
             line.seed_given = true;
             ++i;
+        } else if (std::strcmp(argv[i], "--record") == 0 || std::strcmp(argv[i], "--play") == 0 ||
+                   std::strcmp(argv[i], "--timedemo") == 0) {
+            if (i + 1 >= argc) {
+                line.error = "--record, --play and --timedemo need the demo's file";
+                break;
+            }
+            const char*& demo = argv[i][2] == 'r' ? line.record : argv[i][2] == 'p' ? line.play : line.timedemo;
+            demo = argv[++i];
         } else {
             line.directory = argv[i];
         }
+    }
+    const int demos = (line.record != nullptr) + (line.play != nullptr) + (line.timedemo != nullptr);
+    if (line.error == nullptr && demos > 1) line.error = "only one of --record, --play and --timedemo at a time";
+    // A demo holds the seed of its game.
+    if (line.error == nullptr && line.seed_given && (line.play != nullptr || line.timedemo != nullptr)) {
+        line.error = "--play and --timedemo take the seed from the demo, not from --seed";
     }
     return line;
 }

@@ -12,6 +12,11 @@ struct CommandLine {
     bool version = false;             // "--version" given anywhere
     bool seed_given = false;          // "--seed N": the game's draws start at N, not at the clock
     std::uint32_t seed = 0;
+    // "--record FILE", "--play FILE", "--timedemo FILE": the demo to write or
+    // play back; null when none. At most one of them.
+    const char* record = nullptr;
+    const char* play = nullptr;
+    const char* timedemo = nullptr;
     const char* error = nullptr;  // why the line cannot be used (exit status 2); null when it can
     int fullscreen = -1;          // the last of "--fullscreen" (1) and "--window" (0); -1 neither
 };

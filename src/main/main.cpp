@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
+#include "demo/demo.h"
 #include "dosdata/pictures.h"
 #include "files/data_files.h"
 #include "files/saved_files.h"
@@ -53,13 +55,23 @@ int main(int argc, char** argv) {
         show_start_error("Could not read the pictures from the original EXE files.");
         return 1;
     }
+
+    sound_menu_flag = line.sound_menu ? 1 : 0;
+    fixed_seed_given = line.seed_given ? 1 : 0;
+    fixed_seed = line.seed;
+    if (line.record != nullptr) {
+        // The demo needs the seed of its game: one from the clock when none was given.
+        const std::uint32_t seed =
+            line.seed_given ? line.seed
+                            : (SDL_GetTicks() * 0x9E3779B1u) ^ static_cast<std::uint32_t>(std::time(nullptr));
+        if (!start_demo_recording(line.record, seed)) return 1;
+    }
+    if (line.play != nullptr && !start_demo_playback(line.play, DemoMode::play)) return 1;
+    if (line.timedemo != nullptr && !start_demo_playback(line.timedemo, DemoMode::timedemo)) return 1;
     char settings_file[path_capacity];
     if (find_settings_file(settings_file)) settings_path = settings_file;
     fullscreen_override = line.fullscreen;
     if (!display_open("MOLVERIK")) return 1;  // the reason is already on stderr
-    sound_menu_flag = line.sound_menu ? 1 : 0;
-    fixed_seed_given = line.seed_given ? 1 : 0;
-    fixed_seed = line.seed;
     run_game();
     display_close();
     return 0;

@@ -6,6 +6,7 @@ namespace molverik {
 
 const char usage_text[] =
     "Usage: molverik [GAME_DIR] [--sound-menu] [--seed N] [--fullscreen | --window]\n"
+    "                [--record DEMO | --play DEMO | --timedemo DEMO]\n"
     "       molverik --help | --version\n"
     "\n"
     "Plays the Finnish DOS taxi game MOLVERIK from the DOS game's own files.\n"
@@ -17,6 +18,15 @@ const char usage_text[] =
     "                clock, so that the same play gives the same game\n"
     "  --fullscreen  start fullscreen this time, whatever was kept\n"
     "  --window      start in a window this time, whatever was kept\n"
+    "  --record DEMO write the game into the file DEMO as it is played: every key,\n"
+    "                click and tick of the clock (with --seed N, or a seed from the\n"
+    "                clock)\n"
+    "  --play DEMO   play the demo DEMO back in the window, with sound; Esc or\n"
+    "                closing the window stops it\n"
+    "  --timedemo DEMO  play the demo DEMO back as fast as the machine can, with no\n"
+    "                window or sound, and print frames, seconds, frames a second\n"
+    "                and the checksums of its picture and sound; a demo played\n"
+    "                back saves no high scores\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"

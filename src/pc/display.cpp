@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "demo/demo.h"
 #include "pc/gamepad.h"
 #include "pc/letterbox.h"
 #include "pc/overlay.h"
@@ -162,6 +163,13 @@ void note_window_place() {
 }
 
 int display_open(const char* title) {
+    if (demo_mode == DemoMode::timedemo) {
+        // As fast as the machine can: no window, no sound device, nothing of
+        // SDL, and none of the player's settings, whose levels would change
+        // the sound's checksum.
+        set_video_mode(video_mode_text);
+        return 1;
+    }
     load_settings();
     // Windows: the program draws at the screen's own density, in a window
     // measured in the desktop's units (960x720 is 1440x1080 pixels at 150 %),
@@ -209,7 +217,7 @@ int display_open(const char* title) {
 void display_close() {
     // The audio callback must have stopped before SDL goes away under it.
     close_audio_device();
-    keep_settings();
+    if (!demo_playing()) keep_settings();  // a demo played back changes nothing of the player's
     close_gamepad();
     if (scale_texture != nullptr) SDL_DestroyTexture(scale_texture);
     scale_texture = nullptr;
@@ -222,6 +230,7 @@ void display_close() {
     renderer = nullptr;
     window = nullptr;
     SDL_Quit();
+    demo_close();
 }
 
 void copy_letterboxed(SDL_Texture* source, int src_w, int src_h) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "demo/demo.h"
 #include "pc/key_ring.h"
 #include "pc/letterbox.h"
 #include "pc/pacing.h"
@@ -117,9 +118,28 @@ void window_event(const SDL_WindowEvent& event) {
 
 }  // namespace
 
-void pump_events() {
+namespace {
+
+// During playback the player's input stops the demo and does nothing else:
+// the game takes the recorded input in its place.
+void pump_playback_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) stop_demo_playback();
+        if (event.type != SDL_KEYDOWN) continue;
+        const SDL_Keycode key = event.key.keysym.sym;
+        if (key == SDLK_ESCAPE) stop_demo_playback();
+        if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)) toggle_fullscreen();
+    }
+}
+
+}  // namespace
+
+void pump_events() {
+    demo_pump_begin();
+    if (demo_mode == DemoMode::play) pump_playback_events();
+    SDL_Event event;
+    while (!demo_playing() && SDL_PollEvent(&event) != 0) {
         switch (event.type) {
             case SDL_QUIT:
                 // Closing the window ends the game in whatever wait it is in.
@@ -150,7 +170,8 @@ void pump_events() {
             default: break;
         }
     }
-    poll_gamepad();
+    if (!demo_playing()) poll_gamepad();  // a demo played back brings its own input
+    demo_pump_end();
 }
 
 void map_window_to_mouse(int window_x, int window_y) {

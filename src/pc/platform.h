@@ -1,13 +1,17 @@
 // What a platform provides to the emulated PC: the window, its input, and the clock every wait runs on.
 //
-// Three platforms implement these functions, and each program links exactly
+// Four platforms implement these functions, and each program links exactly
 // one of them:
 // - SDL on the desktop: display.cpp, events.cpp, frame_clock.cpp with
 //   window_place.cpp and desktop_*.cpp (the library `pc_sdl`);
 // - the browser: src/web/display_web.cpp with the desktop's events.cpp and
 //   frame_clock.cpp (the library `pc_web`);
 // - the tests: tests/support/scripted_platform.cpp, scripted input on a
-//   virtual clock.
+//   virtual clock;
+// - demos played in Node: src/demo/demo_platform.cpp, nothing but a demo.
+// Each calls the demo hooks of src/demo/demo.h from its pump_events,
+// present_frame, delay_ms, get_ticks and display_close, so that a game is
+// recorded and played back at this seam on any of them.
 // Everything else of the emulated PC (video memory, the text console, the key
 // ring, the input queries, the renderer) is plain code over the emulated state
 // and is the same on every platform. All of it runs on the game thread.

@@ -11,6 +11,7 @@ int audio_device_rate = 0;
 int music_level = full_level;
 int effects_level = full_level;
 bool sound_muted = false;
+bool audio_offline = false;
 
 namespace {
 
@@ -46,7 +47,7 @@ int audio_open(int rate) {
     // timing changes, so that its callback never sees them half set.
     close_audio_device();
     set_audio_timing(rate);
-    audio_device_rate = open_audio_device(device_rate(rate), mix_audio, nullptr);
+    audio_device_rate = audio_offline ? device_rate(rate) : open_audio_device(device_rate(rate), mix_audio, nullptr);
     return audio_device_rate != 0 ? 1 : 0;
 }
 

@@ -14,6 +14,11 @@ int audio_open(int rate);
 // The rate SDL reported at the last audio_open; 0 when opening failed.
 extern int audio_device_rate;
 
+// When set, audio_open opens no device and the sound is mixed only when
+// someone calls mix_audio: a demo played as fast as the machine can mixes
+// each frame's share itself, on the game thread.
+extern bool audio_offline;
+
 // Set the timing values for `rate` without opening any device.
 void set_audio_timing(int rate);
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "demo/demo.h"
 #include "pc/gamepad.h"
 #include "pc/overlay.h"
 #include "pc/pacing.h"
@@ -207,12 +208,13 @@ int display_open(const char* title) {
 
 void display_close() {
     close_audio_device();
-    keep_settings();
+    if (!demo_playing()) keep_settings();  // a demo played back changes nothing of the player's
     close_gamepad();
     if (window != nullptr) SDL_DestroyWindow(window);
     window = nullptr;
     shown_width = 0;
     SDL_Quit();
+    demo_close();
 }
 
 void show_frame() {

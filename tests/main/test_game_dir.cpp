@@ -149,6 +149,48 @@ TEST(SettingsFile, XdgConfigHomeFirstThenHome) {
     }
 }
 
+TEST(CommandLine, ADemoOptionTakesItsFileAndOnlyOneAtATime) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* record;
+        const char* play;
+        const char* timedemo;
+        const char* dir;
+        const char* error;  // a part of the reason; null when the line is good
+    };
+    const Case cases[] = {
+        {{"--record", "a.dem"}, "a.dem", nullptr, nullptr, nullptr, nullptr},
+        {{"game", "--record", "a.dem", "--seed", "5"}, "a.dem", nullptr, nullptr, "game", nullptr},
+        {{"--play", "a.dem", "game"}, nullptr, "a.dem", nullptr, "game", nullptr},
+        // The file is the demo's, never the game directory, whatever its name.
+        {{"--timedemo", "game"}, nullptr, nullptr, "game", nullptr, nullptr},
+        {{"--timedemo", "--play"}, nullptr, nullptr, "--play", nullptr, nullptr},
+        {{"--record"}, nullptr, nullptr, nullptr, nullptr, "need the demo's file"},
+        {{"game", "--play"}, nullptr, nullptr, nullptr, nullptr, "need the demo's file"},
+        {{"--record", "a", "--play", "b"}, nullptr, nullptr, nullptr, nullptr, "only one of"},
+        {{"--play", "a", "--timedemo", "b"}, nullptr, nullptr, nullptr, nullptr, "only one of"},
+        {{"--play", "a", "--seed", "3"}, nullptr, nullptr, nullptr, nullptr, "take the seed from the demo"},
+        {{"--seed", "3", "--timedemo", "a"}, nullptr, nullptr, nullptr, nullptr, "take the seed from the demo"},
+    };
+    const auto same = [](const char* got, const char* want) {
+        return want == nullptr ? got == nullptr : got != nullptr && std::string(got) == want;
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.args);
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        if (c.error != nullptr) {
+            ASSERT_NE(line.error, nullptr);
+            EXPECT_NE(std::string(line.error).find(c.error), std::string::npos) << line.error;
+            continue;
+        }
+        EXPECT_EQ(line.error, nullptr);
+        EXPECT_TRUE(same(line.record, c.record));
+        EXPECT_TRUE(same(line.play, c.play));
+        EXPECT_TRUE(same(line.timedemo, c.timedemo));
+        EXPECT_TRUE(same(line.directory, c.dir));
+    }
+}
+
 TEST(PlayerDataDir, XdgDataHomeFirstThenHome) {
     struct Case {
         const char* xdg;

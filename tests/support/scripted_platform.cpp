@@ -3,9 +3,11 @@
 
 #include <deque>
 
+#include "demo/demo.h"
 #include "pc/key_ring.h"
 #include "pc/pacing.h"
 #include "pc/platform.h"
+#include "pc/touch.h"
 #include "pc/video.h"
 #include "sound/audio_device.h"
 
@@ -21,7 +23,7 @@ constexpr std::uint64_t counter_frequency = 1'000'000'000;
 constexpr std::uint64_t frame_period = static_cast<std::uint64_t>(counter_frequency / frame_rate);
 constexpr std::uint64_t counter_per_ms = counter_frequency / 1000;
 
-enum class Action { key, extended_key, text, move, press, release };
+enum class Action { key, extended_key, text, move, press, release, tap };
 
 struct ScriptEvent {
     std::uint32_t frame = 0;
@@ -60,6 +62,10 @@ void deliver(const ScriptEvent& event) {
             mouse_y = event.b;
             break;
         case Action::release: mouse_left_down = false; break;
+        case Action::tap:
+            tap_down(event.a, event.b);
+            tap_up();
+            break;
     }
 }
 
@@ -88,6 +94,8 @@ void script_click(std::uint32_t frame, int x, int y) {
     script_mouse_release(frame);
 }
 
+void script_tap(std::uint32_t frame, int x, int y) { add({frame, Action::tap, x, y, {}}); }
+
 std::size_t script_pending() { return script.size(); }
 
 }  // namespace molverik::testing
@@ -101,14 +109,20 @@ int display_open(const char*) {
     return 1;
 }
 
-void display_close() { close_audio_device(); }
+void display_close() {
+    close_audio_device();
+    demo_close();
+}
 
+// A demo is recorded through these as through the real platform's.
 void pump_events() {
+    demo_pump_begin();
     while (!script.empty() && script.front().frame <= frame_counter) {
         const ScriptEvent event = script.front();
         script.pop_front();
         deliver(event);
     }
+    demo_pump_end();
 }
 
 void map_window_to_mouse(int window_x, int window_y) { set_mouse_from_window(window_x, window_y, 960, 720); }
@@ -130,6 +144,7 @@ void present_frame() {
     }
     counter = frame_deadline;
     ++frame_counter;
+    demo_frame_end();
 }
 
 void wait_frame() { present_frame(); }
@@ -146,6 +161,6 @@ void delay_ms(int ms) {
     }
 }
 
-std::uint32_t get_ticks() { return virtual_ms(); }
+std::uint32_t get_ticks() { return demo_ticks(virtual_ms()); }
 
 }  // namespace molverik

@@ -45,6 +45,10 @@ void script_mouse_release(std::uint32_t frame);
 // A press and its release seen by the same pump.
 void script_click(std::uint32_t frame, int x, int y);
 
+// A finger down and up again at a position in the mouse driver's space,
+// seen by the same pump: what the touch layer makes of it.
+void script_tap(std::uint32_t frame, int x, int y);
+
 // Scripted input not yet delivered.
 std::size_t script_pending();
 

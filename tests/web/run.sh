@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser tests: the site built and served on 127.0.0.1, played in Debian's
 # Chromium and Firefox ESR through puppeteer-core and in WebKitGTK through
-# selenium-webdriver. Usage: tests/web/run.sh NATIVE_TEST_BUILD_DIR
+# selenium-webdriver, and the repository's demos played back by the browser
+# build in Node. Usage: tests/web/run.sh NATIVE_TEST_BUILD_DIR
 # (a configured build with MOLVERIK_TESTS, for make-standin-data, make-icon
 # and game-e2e-check). The tests run in two lanes at once: most of their time
 # is the game's own waits.
@@ -15,8 +16,15 @@ native=$(realpath "${1:?usage: $0 NATIVE_TEST_BUILD_DIR}")
 command -v node >/dev/null || "$root/tools/install-packages.sh" nodejs
 command -v npm >/dev/null || "$root/tools/install-packages.sh" npm
 
-cmake --build "$native" --target game-e2e-check make-standin-data make-icon molverik >/dev/null
+cmake --build "$native" --target game-e2e-check make-standin-data make-icon molverik record-demo >/dev/null
 site=$("$root/tools/build-web.sh" "$native")
+
+# The repository's demos played back by the browser build's code in Node,
+# each to the checksum the native and Windows builds give.
+echo "== the demos, played back by the browser build in Node"
+NODE_PATH=/usr/share/nodejs cmake --build "$root/build-web" --target molverik-timedemo -j4 >/dev/null
+"$root/tests/demos/play_demos.sh" "$root/demos" "$native/tools/standin/make-standin-data" \
+  node "$root/build-web/src/demo/molverik-timedemo.js" || { echo "browser tests failed: the demos"; exit 1; }
 
 cd "$here"
 if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
@@ -44,7 +52,8 @@ lane() {
   done >"$logs/$name" 2>&1
 }
 lane chromium "play_test chromium" "ratio_test chromium" "fallback_test" "pick_test" "zip_test" "load_order_test" "offline_test $make_icon" \
-  desktop_shots "desktop_compare_test $desktop" "touch_test phone" "quota_test" "gamepad_test chromium" "comforts_test chromium" &
+  desktop_shots "desktop_compare_test $desktop" "touch_test phone" "quota_test" "gamepad_test chromium" "comforts_test chromium" \
+  "demo_test $native/tests/demos/record-demo" &
 chromium_lane=$!
 lane others "sound_worklet_test" "play_test firefox" "ratio_test firefox" "silent_test" "touch_test phone firefox" "touch_test tablet" \
   "play_test webkit" "ratio_test webkit" "tabs_test" "gamepad_test firefox" "comforts_test firefox" &

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows checks, run by ./test.sh after the native tests: the package
 # built, the program's imports and resources, the file access, saving and
-# message tests as Windows programs under Wine, two programs saving into one
-# table at once, --version and --help, then the unpacked zip played under
-# Wine in Xvfb.
+# message tests and the demo reader's as Windows programs under Wine, two
+# programs saving into one table at once, --version and --help, the
+# repository's demos played back, then the unpacked zip played under Wine in
+# Xvfb.
 # Usage: tests/windows/run.sh [GAME_E2E_CHECK]   (default: the test build's)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -16,7 +17,7 @@ tools/install-packages.sh g++-mingw-w64-x86-64-posix wine wine64 zip unzip \
 zip_file=$(./package.sh windows)
 sdl=$(tools/build-sdl2.sh windows)
 cmake -S . -B build-windows -DMOLVERIK_TESTS=ON -DCMAKE_PREFIX_PATH="$sdl" -DSDL2_DIR="$sdl/lib/cmake/SDL2" >/dev/null
-cmake --build build-windows --target test_files test_save_data_file test_messages high-score-race >/dev/null
+cmake --build build-windows --target test_files test_save_data_file test_messages test_demo_file high-score-race >/dev/null
 
 status=0
 step() { echo "== $*"; }
@@ -39,7 +40,7 @@ step "a fresh Wine prefix"
 timeout 300 env -u DISPLAY wineboot -i >/dev/null 2>&1
 timeout 120 wineserver -w
 
-for test in files/test_files files/test_save_data_file main/test_messages; do
+for test in files/test_files files/test_save_data_file main/test_messages demos/test_demo_file; do
   step "$test.exe under Wine"
   timeout 300 env -u DISPLAY wine "build-windows/tests/$test.exe" --gtest_brief=1 || failed "$test.exe"
 done
@@ -64,6 +65,12 @@ for part in 'molverik-sdl.exe' '%APPDATA%\molverik' 'Käyttö'; do
   grep -qF "$part" "$prefix/help.txt" || failed "-h does not say $part"
 done
 ! grep -q XDG "$prefix/help.txt" || failed "-h names Linux places"
+timeout 120 wineserver -w
+
+step "the repository's demos played back as fast as it can under Wine, each to its checksum"
+generator=$(dirname "$check")/../../tools/standin/make-standin-data
+timeout 900 env -u DISPLAY tests/demos/play_demos.sh demos "$generator" wine build-windows/stage/molverik/molverik-sdl.exe \
+  || failed "the demos under Wine"
 timeout 120 wineserver -w
 
 step "the unpacked zip under Wine in Xvfb"
