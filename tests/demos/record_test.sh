@@ -5,6 +5,7 @@
 # Usage: record_test.sh MOLVERIK MAKE_STANDIN_DATA GAME_E2E_CHECK SHOT_DIR
 set -euo pipefail
 program=$(realpath "$1") standin=$(realpath "$2") check=$(realpath "$3") shots=$(realpath -m "$4")
+# shellcheck source=tests/e2e/game_e2e_lib.sh
 source "$(dirname "$0")/../e2e/game_e2e_lib.sh"
 
 # A ride answered by a click, the game ended with Esc and a name, then "4".
