@@ -8,24 +8,86 @@
 
 #include "files/data_files.h"
 #include "files/saved_files.h"
+#include "files/standin_mark.h"
 #include "main/platform_start.h"
 
 namespace molverik {
 
+namespace {
+
+// One row for each option: a switch sets `flag`, an option with a value
+// ("--name VALUE") stores the next argument in `value`.
+struct OptionRow {
+    const char* name;
+    const char* short_name;  // or null
+    bool CommandLine::*flag;
+    const char* CommandLine::*value;
+};
+
+constexpr OptionRow option_rows[] = {
+    {"--sound-menu", nullptr, &CommandLine::sound_menu, nullptr},
+    {"--help", "-h", &CommandLine::help, nullptr},
+    {"--version", nullptr, &CommandLine::version, nullptr},
+};
+
+const OptionRow* option_row(const char* arg) {
+    for (const OptionRow& row : option_rows) {
+        if (std::strcmp(arg, row.name) == 0 || (row.short_name != nullptr && std::strcmp(arg, row.short_name) == 0)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 CommandLine parse_command_line(int argc, char** argv) {
     CommandLine line;
+    bool options_end = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--sound-menu") == 0) {
-            line.sound_menu = true;
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            line.help = true;
-        } else if (std::strcmp(argv[i], "--version") == 0) {
-            line.version = true;
-        } else {
-            line.directory = argv[i];
+        const char* arg = argv[i];
+        if (options_end || arg[0] != '-') {
+            line.directory = arg;
+            continue;
+        }
+        if (std::strcmp(arg, "--") == 0) {
+            options_end = true;
+            continue;
+        }
+        const OptionRow* row = option_row(arg);
+        if (row == nullptr) {
+            if (line.refused == nullptr) line.refused = arg;
+        } else if (row->flag != nullptr) {
+            line.*(row->flag) = true;
+        } else if (i + 1 < argc) {
+            line.*(row->value) = argv[++i];
+        } else if (line.refused == nullptr) {
+            line.refused = arg;
+            line.value_missing = true;
         }
     }
     return line;
+}
+
+bool game_is_standin() {
+    std::uint8_t title[sizeof standin_song_title] = {};
+    const auto got = read_data_file("SAVELMA.QRD", title);
+    return got && *got == sizeof title && std::memcmp(title, standin_song_title, sizeof title) == 0;
+}
+
+DirLack named_dir_lack(const char* dir) {
+    if (dir[0] != '\0') {
+        std::error_code error;
+        const std::filesystem::path path(std::u8string(dir, dir + std::strlen(dir)));
+        if (!std::filesystem::exists(path, error)) return DirLack::no_such_dir;
+        if (!std::filesystem::is_directory(path, error)) return DirLack::not_a_dir;
+    }
+    const bool exe = dir_has_file(dir, "MOLVERIK.EXE") != 0;
+    const bool mod = dir_has_file(dir, "SAVELMA.QRD") != 0;
+    if (!exe && !mod) return DirLack::no_game_files;
+    if (!exe) return DirLack::no_exe;
+    if (!mod) return DirLack::no_module;
+    return DirLack::nothing;
 }
 
 int dir_has_file(const char* dir, const char* name) {

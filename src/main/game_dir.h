@@ -8,9 +8,22 @@ struct CommandLine {
     bool sound_menu = false;          // "--sound-menu" given anywhere
     bool help = false;                // "--help" or "-h" given anywhere
     bool version = false;             // "--version" given anywhere
+    // The first argument that starts with "-" and is no option, or an option
+    // whose value is missing; the program then refuses to start.
+    const char* refused = nullptr;
+    bool value_missing = false;  // refused is an option given without its value
 };
 
+// Options stand anywhere; every argument after "--" is a directory, so that a
+// folder whose name starts with "-" can still be given.
 CommandLine parse_command_line(int argc, char** argv);
+
+// true when the game found is the stand-in set made by our own tools.
+bool game_is_standin();
+
+// What a directory the player named lacks for the game.
+enum class DirLack { nothing, no_such_dir, not_a_dir, no_game_files, no_exe, no_module };
+DirLack named_dir_lack(const char* dir);
 
 // 1 when dir holds a file `name` in any letter case.
 int dir_has_file(const char* dir, const char* name);

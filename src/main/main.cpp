@@ -20,8 +20,12 @@ using namespace molverik;
 int main(int argc, char** argv) {
     connect_standard_streams();
     const CommandLine line = parse_command_line(argc, argv);
+    if (line.refused != nullptr) {
+        report_start_failure(refused_message(line).c_str());
+        return 2;
+    }
     if (line.help || line.version) {
-        std::fputs(line.help ? usage_text : version_text, stdout);
+        show_answer(line.help ? usage_text : version_text);
         return 0;
     }
 
@@ -33,10 +37,19 @@ int main(int argc, char** argv) {
     if (!found && has_player_dir && use_builtin_game(builtin_standin_set())) found = game_standin_builtin;
     const std::string not_found = found ? "" : game_not_found_message(base_path, has_player_dir ? player_dir : nullptr);
     if (base_path != nullptr) SDL_free(base_path);
+    // A folder the player named was passed over: told whenever the game found
+    // is not theirs, or none was.
+    const bool standin = found && game_is_standin();
+    const std::string named = line.directory != nullptr && found != game_in_candidate && (standin || !found)
+                                  ? named_dir_message(line.directory, named_dir_lack(line.directory))
+                                  : "";
     if (!found) {
-        std::fprintf(stderr, "%s\n", not_found.c_str());
-        show_start_error(not_found.c_str());
+        report_start_failure((named.empty() ? not_found : named + "\n\n" + not_found).c_str());
         return 1;
+    }
+    if (standin) {
+        if (!named.empty()) report_notice(named.c_str());
+        report_notice(standin_notice(has_player_dir ? player_dir : nullptr).c_str());
     }
     if (found == game_standin_installed || found == game_standin_builtin) {
         keep_standin_scores(player_dir);
@@ -45,10 +58,13 @@ int main(int argc, char** argv) {
         set_player_saves_dir(player_dir);
     }
     if (!load_pictures()) {
-        show_start_error("Could not read the pictures from the original EXE files.");
+        report_start_failure("Could not read the pictures from the original EXE files.");
         return 1;
     }
-    if (!display_open("MOLVERIK")) return 1;  // the reason is already on stderr
+    if (!display_open("MOLVERIK")) {
+        report_start_failure(window_failure_message(SDL_GetError()).c_str());
+        return 1;
+    }
     sound_menu_flag = line.sound_menu ? 1 : 0;
     run_game();
     display_close();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 
 namespace molverik {
@@ -10,6 +11,14 @@ namespace molverik {
 // and error joined to that console, so --help and the start-up messages
 // show there too. Elsewhere nothing is needed.
 void connect_standard_streams();
+
+// false where what the program writes on standard output would reach no one:
+// a Windows program started from Explorer, a shortcut or Run.
+bool standard_output_seen();
+
+// UTF-8 text onto stdout or stderr: into a Windows console as its own
+// characters, whatever code page the console is set to.
+void write_standard(std::FILE* stream, const char* text);
 
 // The player's own data folder into out (path_capacity bytes):
 // $XDG_DATA_HOME/molverik (or ~/.local/share/molverik) on Linux,

@@ -2,8 +2,11 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <io.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "files/data_files.h"
 #include "main/platform_start.h"
@@ -11,6 +14,8 @@
 namespace molverik {
 
 namespace {
+
+bool output_seen = false;  // set once by connect_standard_streams
 
 bool has_handle(DWORD which) {
     const HANDLE handle = GetStdHandle(which);
@@ -25,13 +30,37 @@ void connect_standard_streams() {
     // Redirected to a file or a pipe: those handles are there and stay.
     const bool has_out = has_handle(STD_OUTPUT_HANDLE);
     const bool has_err = has_handle(STD_ERROR_HANDLE);
+    output_seen = has_out;
     if (has_out && has_err) return;
     // Started from Explorer there is no console to join, and none is opened.
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    // The texts are UTF-8, with Finnish letters in them.
+    output_seen = true;
+    // For what other parts write with stdio; write_standard needs no code page.
     SetConsoleOutputCP(CP_UTF8);
     if (!has_out) std::freopen("CONOUT$", "w", stdout);
     if (!has_err && std::freopen("CONOUT$", "w", stderr) != nullptr) std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+bool standard_output_seen() { return output_seen; }
+
+void write_standard(std::FILE* stream, const char* text) {
+    const intptr_t os_handle = _get_osfhandle(_fileno(stream));
+    const HANDLE handle = reinterpret_cast<HANDLE>(os_handle);
+    DWORD mode = 0;
+    if (os_handle == -1 || !GetConsoleMode(handle, &mode)) {
+        // A file or a pipe takes the UTF-8 bytes as they are.
+        std::fputs(text, stream);
+        return;
+    }
+    // A console shows UTF-16 as it is, where UTF-8 bytes would be read in
+    // the console's code page ("KÃ¤yttÃ¶").
+    std::fflush(stream);
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    if (n <= 1) return;
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), n);
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(n - 1), &written, nullptr);
 }
 
 bool find_player_dir(char* out) {

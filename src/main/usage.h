@@ -3,10 +3,18 @@
 
 #include <string>
 
+#include "main/game_dir.h"
+
 namespace molverik {
 
 // The short usage: the command line, the places searched and the keys.
 extern const char usage_text[];
+
+// Its first line, the command line alone.
+extern const char usage_line[];
+
+// The command that shows usage_text, as the player types it on the system.
+extern const char help_command[];
 
 // "molverik" and the project's version, one line.
 extern const char version_text[];
@@ -15,5 +23,19 @@ extern const char version_text[];
 // in order (base_path and player_dir null when they were not searched), and
 // where to put the game's files.
 std::string game_not_found_message(const char* base_path, const char* player_dir);
+
+// That the directory the player named does not hold the game, and why.
+std::string named_dir_message(const char* dir, DirLack lack);
+
+// That the stand-in set plays, not the original game, and where the
+// original's files go (player_dir null when the system names no place).
+std::string standin_notice(const char* player_dir);
+
+// A command line that is refused: what was wrong, the usage line and where
+// to read more.
+std::string refused_message(const CommandLine& line);
+
+// The game's window could not be opened, for the reason given.
+std::string window_failure_message(const char* reason);
 
 }  // namespace molverik

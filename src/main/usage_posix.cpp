@@ -4,8 +4,12 @@
 
 namespace molverik {
 
-const char usage_text[] =
-    "Usage: molverik [GAME_DIR] [--sound-menu]\n"
+#define MOLVERIK_USAGE_LINE "Usage: molverik [GAME_DIR] [--sound-menu]\n"
+
+const char usage_line[] = MOLVERIK_USAGE_LINE;
+const char help_command[] = "molverik --help";
+
+const char usage_text[] = MOLVERIK_USAGE_LINE
     "       molverik --help | --version\n"
     "\n"
     "Plays the Finnish DOS taxi game MOLVERIK from the DOS game's own files.\n"
@@ -33,7 +37,7 @@ std::string game_not_found_message(const char* base_path, const char* player_dir
         "Original MOLVERIK game files not found.\n"
         "\n"
         "Looked in this order in:\n"
-        "  the directory given as the first argument\n"
+        "  the directory named on the command line\n"
         "  the current directory\n";
     if (base_path != nullptr) {
         const std::string base = base_path;
@@ -50,8 +54,33 @@ std::string game_not_found_message(const char* base_path, const char* player_dir
     if (player_dir != nullptr) text += std::string(player_dir) + "\nor ";
     text +=
         "the \"data\" folder next to\n"
-        "this program, or pass the game directory as the first argument.";
+        "this program, or name the game's directory on the command line.";
     return text;
+}
+
+std::string named_dir_message(const char* dir, DirLack lack) {
+    const char* why = "";
+    switch (lack) {
+        case DirLack::nothing: return "";
+        case DirLack::no_such_dir: why = "there is no such directory"; break;
+        case DirLack::not_a_dir: why = "it is a file, not a directory"; break;
+        case DirLack::no_game_files: why = "it has neither MOLVERIK.EXE nor SAVELMA.QRD"; break;
+        case DirLack::no_exe: why = "it has no MOLVERIK.EXE"; break;
+        case DirLack::no_module: why = "it has no SAVELMA.QRD"; break;
+    }
+    return "The directory " + std::string(dir) + " does not hold the game: " + why + ".";
+}
+
+std::string standin_notice(const char* player_dir) {
+    std::string text =
+        "This is the stand-in set made by molverik's own tools, not the original game. To play the original, "
+        "copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD, HISCORE.QRD and the *.PUH files into ";
+    if (player_dir != nullptr) text += std::string(player_dir) + " or ";
+    return text + "a directory you name on the command line.";
+}
+
+std::string window_failure_message(const char* reason) {
+    return "The game's window could not be opened: " + std::string(reason) + ".";
 }
 
 }  // namespace molverik

@@ -1,8 +1,6 @@
 // The one window of the program, its renderer and the 4:3 letterbox.
 #include "pc/platform.h"
 
-#include <cstdio>
-
 #include "pc/letterbox.h"
 #include "pc/render.h"
 #include "pc/sdl_display.h"
@@ -23,21 +21,15 @@ std::uint64_t perf_frequency = 0;
 namespace {
 
 // The window, hidden until it has been fitted to the screen it opens on, and
-// its renderer; false when either cannot be made, the reason on standard error.
+// its renderer; false when either cannot be made, the reason in SDL_GetError.
 bool open_window(const char* title) {
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (window == nullptr) {
-        std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
-        return false;
-    }
+    if (window == nullptr) return false;
     // No vertical sync: the frame clock paces to the VGA's 70.086 Hz itself.
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) {
-        std::fprintf(stderr, "SDL_CreateRenderer: %s\n", SDL_GetError());
-        return false;
-    }
+    if (renderer == nullptr) return false;
     return true;
 }
 
@@ -54,6 +46,15 @@ bool software_renderer_in_units() {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 && pixels != units;
 }
 
+// With no display to reach SDL goes on to a driver that draws into memory:
+// the game would run where nobody sees it. Asked for by name (tests, a
+// recording), such a driver is what the user wants.
+bool shows_a_picture() {
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr || (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0);
+}
+
 }  // namespace
 
 int display_open(const char* title) {
@@ -62,8 +63,10 @@ int display_open(const char* title) {
     // instead of being stretched as a blurred bitmap.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) return 0;
+    if (!shows_a_picture()) {
+        SDL_Quit();
+        SDL_SetError("no display was found to show it on (neither X11 nor Wayland answered)");
         return 0;
     }
     // Nearest neighbour for the source textures; only the intermediate
@@ -77,10 +80,7 @@ int display_open(const char* title) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
-            return 0;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
         if (!open_window(title)) return 0;
     }
     show_first_window(window);
