@@ -10,6 +10,9 @@ void report_notice(const char* message) {
     write_standard(stderr, "molverik: ");
     write_standard(stderr, message);
     write_standard(stderr, "\n");
+    // Windows buffers standard error in a file: a game ended from outside
+    // would take the line with it.
+    std::fflush(stderr);
 }
 
 void report_start_failure(const char* message) {

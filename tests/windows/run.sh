@@ -2,8 +2,8 @@
 # The Windows checks, run by ./test.sh after the native tests: the package
 # built, the program's imports and resources, the file access, saving and
 # message tests as Windows programs under Wine, two programs saving into one
-# table at once, --version and --help, then the unpacked zip played under
-# Wine in Xvfb.
+# table at once, --version and --help, what a player is told at start, then
+# the unpacked zip played under Wine in Xvfb.
 # Usage: tests/windows/run.sh [GAME_E2E_CHECK]   (default: the test build's)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -63,6 +63,11 @@ for part in 'molverik-sdl.exe' '%APPDATA%\molverik' 'Käyttö'; do
   grep -qF "$part" "$prefix/help.txt" || failed "-h does not say $part"
 done
 ! grep -q XDG "$prefix/help.txt" || failed "-h names Linux places"
+timeout 120 wineserver -w
+
+step "what a player is told at start: --help and a refused option without a console, a window that cannot open, a named folder"
+timeout 600 tests/windows/start_messages_test.sh build-windows/stage/molverik/molverik-sdl.exe \
+  || failed "the start's messages"
 timeout 120 wineserver -w
 
 step "the unpacked zip under Wine in Xvfb"
