@@ -28,6 +28,9 @@ constexpr OptionRow option_rows[] = {
     {"--sound-menu", nullptr, &CommandLine::sound_menu, nullptr},
     {"--help", "-h", &CommandLine::help, nullptr},
     {"--version", nullptr, &CommandLine::version, nullptr},
+    // For scripts (run.sh) that start the program from elsewhere, not in
+    // --help: the folder the search ends on, rather than a copy of its rules.
+    {"--find-game", nullptr, &CommandLine::find_game, nullptr},
 };
 
 const OptionRow* option_row(const char* arg) {
@@ -136,22 +139,38 @@ void keep_standin_scores(const char* player_dir) {
     set_save_dir(scores);
 }
 
-GamePlace find_game_dir(const char* candidate, const char* base_path, const char* player_dir) {
-    if (candidate != nullptr && data_dir_has_game(candidate)) return game_in_candidate;
-    if (data_dir_has_game("")) return game_in_current_dir;
-    char path[path_capacity];
-    if (base_path != nullptr) {
-        if (data_dir_has_game(base_path)) return game_in_program_dir;
-        std::snprintf(path, sizeof path, "%sdata", base_path);
-        if (data_dir_has_game(path)) return game_in_program_data;
-        std::snprintf(path, sizeof path, "%s../Resources", base_path);
-        if (data_dir_has_game(path)) return game_in_program_resources;
+bool place_root(PlaceRoot root, const char* candidate, const char* base_path, const char* player_dir, char* out) {
+    out[0] = '\0';
+    switch (root) {
+        case PlaceRoot::named:
+            if (candidate == nullptr) return false;
+            std::snprintf(out, path_capacity, "%s", candidate);
+            return true;
+        case PlaceRoot::current_dir: return true;
+        case PlaceRoot::program_dir:
+            if (base_path == nullptr) return false;
+            std::snprintf(out, path_capacity, "%s", base_path);
+            return true;
+        case PlaceRoot::player_dir:
+            if (player_dir == nullptr) return false;
+            std::snprintf(out, path_capacity, "%s", player_dir);
+            return true;
+        case PlaceRoot::installed_standin:
+            // Without the player's directory its scores would have no place.
+            if (base_path == nullptr || installed_standin_path == nullptr || player_dir == nullptr) return false;
+            std::snprintf(out, path_capacity, "%s%s", base_path, installed_standin_path);
+            return true;
     }
-    if (player_dir == nullptr) return game_not_found;
-    if (data_dir_has_game(player_dir)) return game_in_player_dir;
-    if (base_path != nullptr && installed_standin_path != nullptr) {
-        std::snprintf(path, sizeof path, "%s%s", base_path, installed_standin_path);
-        if (data_dir_has_game(path)) return game_standin_installed;
+    return false;
+}
+
+GamePlace find_game_dir(const char* candidate, const char* base_path, const char* player_dir) {
+    for (const SearchPlace& place : search_places) {
+        char root[path_capacity];
+        if (!place_root(place.root, candidate, base_path, player_dir, root)) continue;
+        char path[path_capacity];
+        std::snprintf(path, sizeof path, "%s%s", root, place.below);
+        if (data_dir_has_game(path)) return place.place;
     }
     return game_not_found;
 }

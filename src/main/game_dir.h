@@ -8,6 +8,7 @@ struct CommandLine {
     bool sound_menu = false;          // "--sound-menu" given anywhere
     bool help = false;                // "--help" or "-h" given anywhere
     bool version = false;             // "--version" given anywhere
+    bool find_game = false;           // "--find-game": only say where the game was found
     // The first argument that starts with "-" and is no option, or an option
     // whose value is missing; the program then refuses to start.
     const char* refused = nullptr;
@@ -44,6 +45,34 @@ enum GamePlace {
     game_standin_builtin,  // not searched: the program's own set, when nothing else is found
 };
 
+// Where a place of the search lies: what its path is formed from.
+enum class PlaceRoot { named, current_dir, program_dir, player_dir, installed_standin };
+
+struct SearchPlace {
+    GamePlace place;
+    PlaceRoot root;
+    const char* below;  // appended to the root's path
+};
+
+// The places searched for the game, in order. The search goes through this
+// table, the not-found messages list it, and a test holds --help and the
+// README to it.
+inline constexpr SearchPlace search_places[] = {
+    {game_in_candidate, PlaceRoot::named, ""},
+    {game_in_current_dir, PlaceRoot::current_dir, ""},
+    {game_in_program_dir, PlaceRoot::program_dir, ""},
+    {game_in_program_data, PlaceRoot::program_dir, "data"},
+    {game_in_program_resources, PlaceRoot::program_dir, "../Resources"},
+    {game_in_player_dir, PlaceRoot::player_dir, ""},
+    {game_standin_installed, PlaceRoot::installed_standin, ""},
+};
+inline constexpr int search_place_count = sizeof search_places / sizeof search_places[0];
+
+// The path a place's root stands for, into out (path_capacity bytes):
+// false where it is not searched (no candidate, no base path, no player
+// directory, no installed set on this system).
+bool place_root(PlaceRoot root, const char* candidate, const char* base_path, const char* player_dir, char* out);
+
 // The stand-in set's scores live in this folder of the player's data
 // directory, apart from a real game's HISCORE.QRD there.
 inline constexpr char standin_scores_folder[] = "standin";
@@ -62,11 +91,9 @@ void standin_scores_dir(const char* player_dir, char* out);
 // that cannot be made loses the entries, as a read-only game would.
 void keep_standin_scores(const char* player_dir);
 
-// Try the candidate, the current directory, then base_path, its "data" and
-// "../Resources", then player_dir, then the installed stand-in set beside
-// base_path (installed_standin_path, where the system has one). A null base_path skips its four places; a null player_dir
-// skips its own and the stand-in's, whose scores would have no place.
-// The first that holds the game becomes data_dir.
+// Tries each of search_places in order; the first that holds the game
+// becomes data_dir. A null base_path skips the places beside the program;
+// a null player_dir skips its own and the installed stand-in set's.
 GamePlace find_game_dir(const char* candidate, const char* base_path, const char* player_dir = nullptr);
 
 }  // namespace molverik

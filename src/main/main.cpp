@@ -43,6 +43,13 @@ int main(int argc, char** argv) {
     const std::string named = line.directory != nullptr && found != game_in_candidate && (standin || !found)
                                   ? named_dir_message(line.directory, named_dir_lack(line.directory))
                                   : "";
+    if (line.find_game) {
+        // No window and no message box: the script that asked tells the player.
+        if (!named.empty()) report_notice(named.c_str());
+        if (found)
+            std::printf("%s\n", found == game_standin_builtin ? "(built in)" : data_dir[0] != '\0' ? data_dir : "./");
+        return found ? 0 : 1;
+    }
     if (!found) {
         report_start_failure((named.empty() ? not_found : named + "\n\n" + not_found).c_str());
         return 1;

@@ -19,6 +19,19 @@ extern const char help_command[];
 // "molverik" and the project's version, one line.
 extern const char version_text[];
 
+// Each place's words on this system, in the order of search_places: the
+// not-found message's line ("%s" stands for the root's path), and what
+// --help and the README call it (null where the system does not search it).
+struct PlaceWords {
+    const char* message;
+    const char* help;
+    const char* readme;
+};
+extern const PlaceWords place_words[search_place_count];
+
+// The not-found message's list of the places searched, a line each.
+std::string searched_places_text(const char* base_path, const char* player_dir);
+
 // The message shown when no directory holds the game: every place searched,
 // in order (base_path and player_dir null when they were not searched), and
 // where to put the game's files.

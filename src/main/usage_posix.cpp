@@ -32,21 +32,22 @@ const char usage_text[] = MOLVERIK_USAGE_LINE
     "4 or Q quits. In a ride click the spot the voice names; a key ends the drive,\n"
     "Esc ends the game. F11 or Alt+Enter: fullscreen. Closing the window quits.\n";
 
+const PlaceWords place_words[search_place_count] = {
+    {"the directory named on the command line", "GAME_DIR", "the directory given on the command line"},
+    {"the current directory", "the current directory", "the current directory"},
+    {"%s (this program's directory)", "its own directory", "the directory of the `molverik` program itself"},
+    {"%sdata", "the \"data\" folder in it", "its `data` subdirectory"},
+    {"%s../Resources", "\"../Resources\" beside it", "`../Resources` beside it"},
+    {"%s", "$XDG_DATA_HOME/molverik", "`$XDG_DATA_HOME/molverik`"},
+    {"%s (the stand-in set)", "../share/games/molverik", "`../share/games/molverik`"},
+};
+
 std::string game_not_found_message(const char* base_path, const char* player_dir) {
     std::string text =
         "Original MOLVERIK game files not found.\n"
         "\n"
-        "Looked in this order in:\n"
-        "  the directory named on the command line\n"
-        "  the current directory\n";
-    if (base_path != nullptr) {
-        const std::string base = base_path;
-        text += "  " + base + " (this program's directory)\n";
-        text += "  " + base + "data\n";
-        text += "  " + base + "../Resources\n";
-    }
-    if (player_dir != nullptr) text += "  " + std::string(player_dir) + "\n";
-    if (base_path != nullptr) text += "  " + std::string(base_path) + installed_standin_path + " (the stand-in set)\n";
+        "Looked in this order in:\n";
+    text += searched_places_text(base_path, player_dir);
     text +=
         "\n"
         "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"

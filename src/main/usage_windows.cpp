@@ -44,20 +44,23 @@ const char usage_text[] = MOLVERIK_USAGE_LINE
     "--sound-menu n\xC3\xA4ytt\xC3\xA4\xC3\xA4 DOS-pelin \xC3\xA4\xC3\xA4nikortti- ja\n"
     "n\xC3\xA4ytteenottotaajuusvalikot. F11 tai Alt+Enter: koko n\xC3\xA4ytt\xC3\xB6.\n";
 
+// The stand-in set is carried inside the program, not installed beside it.
+const PlaceWords place_words[search_place_count] = {
+    {"the folder named on the command line", "GAME_FOLDER", nullptr},
+    {"the current folder", "the current folder", nullptr},
+    {"%s (the folder of molverik-sdl.exe)", "the folder of molverik-sdl.exe", nullptr},
+    {"%sdata", "\"data\" folder in it", nullptr},
+    {"%s..\\Resources", "\"..\\Resources\" beside it", nullptr},
+    {"%s", "%APPDATA%\\molverik", nullptr},
+    {nullptr, nullptr, nullptr},
+};
+
 std::string game_not_found_message(const char* base_path, const char* player_dir) {
     std::string text =
         "Original MOLVERIK game files not found.\n"
         "\n"
-        "Looked in this order in:\n"
-        "  the folder named on the command line\n"
-        "  the current folder\n";
-    if (base_path != nullptr) {
-        const std::string base = base_path;
-        text += "  " + base + " (the folder of molverik-sdl.exe)\n";
-        text += "  " + base + "data\n";
-        text += "  " + base + "..\\Resources\n";
-    }
-    if (player_dir != nullptr) text += "  " + std::string(player_dir) + "\n";
+        "Looked in this order in:\n";
+    text += searched_places_text(base_path, player_dir);
     const std::string or_player_dir = player_dir != nullptr ? " or into\n" + std::string(player_dir) : "";
     const std::string tai_player_dir = player_dir != nullptr ? " tai kansioon\n" + std::string(player_dir) : "";
     // Formatting off: a message built line by line, one source line for each line it shows.

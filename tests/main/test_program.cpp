@@ -182,6 +182,26 @@ TEST(Program, TheStandInSetSaysWhatItIs) {
               standin_notice(player) + no_pictures);
 }
 
+// --find-game answers a script with the folder the search ends on, or
+// status 1, without a window, a message box or the not-found message.
+TEST(Program, FindGameNamesTheFolderFound) {
+    Player player;
+    const auto find = [&](const std::string& args) {
+        return testing::run_command_output("cd " + quoted(player.home) + " && " + player.env() +
+                                           quoted(MOLVERIK_BINARY) + " --find-game " + args);
+    };
+    EXPECT_EQ(find("").status, 1);
+    EXPECT_EQ(find("").out, "");
+    EXPECT_EQ(run_program(player, player.home, "--find-game /nonexistent-molverik").err,
+              "molverik: The directory /nonexistent-molverik does not hold the game: there is no such directory.\n");
+    put_files(player.data_dir, {"MOLVERIK.EXE", "SAVELMA.QRD"});
+    EXPECT_EQ(find("").out, player.data_dir.string() + "/\n");
+    EXPECT_EQ(find("/nonexistent-molverik").status, 0);
+    put_files(player.home, {"MOLVERIK.EXE", "SAVELMA.QRD"});
+    EXPECT_EQ(find("").out, "./\n");
+    EXPECT_EQ(find("-x").status, 2);
+}
+
 // With no display to reach and no video driver asked for, SDL would draw
 // into memory and the game would run unseen: the program ends instead.
 TEST(Program, NoDisplayEndsTheProgramWithAMessage) {
