@@ -73,11 +73,18 @@ std::string named_dir_message(const char* dir, DirLack lack) {
 }
 
 std::string standin_notice(const char* player_dir) {
+#ifdef __EMSCRIPTEN__
+    // The page's own file system is no place a player can put files into.
+    (void)player_dir;
+    return "This is the stand-in set made by molverik's own tools, not the original game. To play the original, "
+           "choose \"Use my game files\" on the start page.";
+#else
     std::string text =
         "This is the stand-in set made by molverik's own tools, not the original game. To play the original, "
         "copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD, HISCORE.QRD and the *.PUH files into ";
     if (player_dir != nullptr) text += std::string(player_dir) + " or ";
     return text + "a directory you name on the command line.";
+#endif
 }
 
 std::string window_failure_message(const char* reason) {
