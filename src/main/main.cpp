@@ -7,6 +7,7 @@
 
 #include "dosdata/pictures.h"
 #include "files/data_files.h"
+#include "files/report.h"
 #include "files/saved_files.h"
 #include "game/game_flow.h"
 #include "main/game_dir.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
                                   : "";
     if (line.find_game) {
         // No window and no message box: the script that asked tells the player.
-        if (!named.empty()) report_notice(named.c_str());
+        if (!named.empty()) report_problem(named);
         if (found)
             std::printf("%s\n", found == game_standin_builtin ? "(built in)" : data_dir[0] != '\0' ? data_dir : "./");
         return found ? 0 : 1;
@@ -55,8 +56,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (standin) {
-        if (!named.empty()) report_notice(named.c_str());
-        report_notice(standin_notice(has_player_dir ? player_dir : nullptr).c_str());
+        if (!named.empty()) report_problem(named);
+        report_problem(standin_notice(has_player_dir ? player_dir : nullptr));
     }
     if (found == game_standin_installed || found == game_standin_builtin) {
         keep_standin_scores(player_dir);

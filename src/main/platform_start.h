@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 
 namespace molverik {
@@ -15,10 +14,6 @@ void connect_standard_streams();
 // false where what the program writes on standard output would reach no one:
 // a Windows program started from Explorer, a shortcut or Run.
 bool standard_output_seen();
-
-// UTF-8 text onto stdout or stderr: into a Windows console as its own
-// characters, whatever code page the console is set to.
-void write_standard(std::FILE* stream, const char* text);
 
 // The player's own data folder into out (path_capacity bytes):
 // $XDG_DATA_HOME/molverik (or ~/.local/share/molverik) on Linux,

@@ -1,5 +1,4 @@
 // Start-up on Linux and the browser: standard output and error are already where the user looks.
-#include <cstdio>
 #include <cstdlib>
 
 #include "main/game_dir.h"
@@ -12,8 +11,6 @@ const char* const installed_standin_path = "../share/games/molverik";
 void connect_standard_streams() {}
 
 bool standard_output_seen() { return true; }
-
-void write_standard(std::FILE* stream, const char* text) { std::fputs(text, stream); }
 
 bool find_player_dir(char* out) { return player_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), out); }
 

@@ -8,10 +8,6 @@ namespace molverik {
 // (show_start_error). Returns once it has been shown.
 void report_start_failure(const char* message);
 
-// What the player should know while the game still starts: on standard
-// error, prefixed "molverik: ".
-void report_notice(const char* message);
-
 // A message box on the desktop, the page in a browser.
 void show_start_error(const char* message);
 

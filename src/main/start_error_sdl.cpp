@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "files/report.h"
 #include "main/platform_start.h"
 #include "main/start_error.h"
 

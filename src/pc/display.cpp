@@ -1,6 +1,8 @@
 // The one window of the program, its renderer and the 4:3 letterbox.
 #include "pc/platform.h"
 
+#include <cstdio>
+
 #include "pc/letterbox.h"
 #include "pc/render.h"
 #include "pc/sdl_display.h"
@@ -21,15 +23,22 @@ std::uint64_t perf_frequency = 0;
 namespace {
 
 // The window, hidden until it has been fitted to the screen it opens on, and
-// its renderer; false when either cannot be made, the reason in SDL_GetError.
+// its renderer; false when either cannot be made, the reason on standard
+// error and in SDL_GetError.
 bool open_window(const char* title) {
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (window == nullptr) return false;
+    if (window == nullptr) {
+        std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+        return false;
+    }
     // No vertical sync: the frame clock paces to the VGA's 70.086 Hz itself.
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) return false;
+    if (renderer == nullptr) {
+        std::fprintf(stderr, "SDL_CreateRenderer: %s\n", SDL_GetError());
+        return false;
+    }
     return true;
 }
 
@@ -63,7 +72,10 @@ int display_open(const char* title) {
     // instead of being stretched as a blurred bitmap.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) return 0;
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+        return 0;
+    }
     if (!shows_a_picture()) {
         SDL_Quit();
         SDL_SetError("no display was found to show it on (neither X11 nor Wayland answered)");
@@ -80,7 +92,10 @@ int display_open(const char* title) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+            return 0;
+        }
         if (!open_window(title)) return 0;
     }
     show_first_window(window);
