@@ -29,7 +29,8 @@ mkdir -p "$site"
 # Every module of the page (web/*.js) but the service worker, which
 # web-offline.sh writes with the list of the site's files.
 rm -f "$site"/*.js
-cp web/index.html web/style.css web/manifest.webmanifest build-web/src/web/molverik.js build-web/src/web/molverik.wasm "$site/"
+cp web/index.html web/style.css web/manifest.webmanifest build-web/src/web/molverik.js build-web/src/web/molverik.wasm \
+  build-web/src/web/numbers.js "$site/"
 for module in web/*.js; do
   [[ $module == web/sw.js ]] || cp "$module" "$site/"
 done
