@@ -23,7 +23,7 @@ cd ..
 # The Windows program: cross-built, its tests under Wine, the zip played.
 tests/windows/run.sh "$PWD/build-test/tests/e2e/game-e2e-check"
 
-# The browser build, played in Debian's Chromium.
+# The browser build, played in Debian's Chromium and Firefox ESR and in WebKitGTK.
 tests/web/run.sh build-test
 
 # Each package made again from the same objects, byte for byte; the version

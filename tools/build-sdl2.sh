@@ -35,6 +35,11 @@ flock 9
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 source_dir=$cache/sdl2-$version-source
+# The source is shared by every target: fetched under a lock of its own, so
+# that a build for another target started at the same moment waits for it
+# rather than unpack it twice into one folder.
+exec 8>"$cache/sdl2-source.lock"
+flock 8
 if [[ ! -f $source_dir/CMakeLists.txt ]]; then
   if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
     echo "Adding Debian's source package lists" >&2
@@ -50,6 +55,7 @@ if [[ ! -f $source_dir/CMakeLists.txt ]]; then
   rm -rf "$download" "$source_dir"
   mv "$source_dir.new" "$source_dir"
 fi
+exec 8>&-
 
 echo "Building SDL2 $version for $target into $prefix (once per machine)" >&2
 build=$cache/sdl2-$version-$flavour-build

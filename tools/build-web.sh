@@ -19,9 +19,9 @@ cmake --build "$native" --target make-standin-data make-icon >&2
 sdl=$(tools/build-sdl2.sh web)
 # Debian's emcc finds Debian's JavaScript modules only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
-if [[ ! -f build-web/CMakeCache.txt ]]; then
-  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$sdl/lib/cmake/SDL2" >&2
-fi
+# Configured each time with SDL2_DIR named: a build folder configured before
+# the SDL build changed would keep the old one in its cache.
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$sdl/lib/cmake/SDL2" >&2
 cmake --build build-web --target molverik-web >&2
 
 site=$root/build-web/site
@@ -29,7 +29,8 @@ mkdir -p "$site"
 # Every module of the page (web/*.js) but the service worker, which
 # web-offline.sh writes with the list of the site's files.
 rm -f "$site"/*.js
-cp web/index.html web/style.css web/manifest.webmanifest build-web/src/web/molverik.js build-web/src/web/molverik.wasm "$site/"
+cp web/index.html web/style.css web/manifest.webmanifest build-web/src/web/molverik.js build-web/src/web/molverik.wasm \
+  build-web/src/web/numbers.js "$site/"
 for module in web/*.js; do
   [[ $module == web/sw.js ]] || cp "$module" "$site/"
 done

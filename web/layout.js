@@ -1,5 +1,6 @@
 // The game's picture on the page: the frame enlarged into a centred 4:3 box laid out in device pixels, the mouse's place in it, and fullscreen.
 import { Picture } from './picture.js';
+import { mouseHeight, mouseWidth } from './numbers.js';
 import { $, status } from './status.js';
 
 // The frame the program shows, at its own size, is enlarged by whole
@@ -45,8 +46,8 @@ export function toMouse(clientX, clientY) {
   const rect = view.canvas.getBoundingClientRect();
   const clamp = (value, top) => Math.min(top, Math.max(0, Math.floor(value)));
   return {
-    x: clamp((clientX - rect.left) / rect.width * 640, 639),
-    y: clamp((clientY - rect.top) / rect.height * 200, 199),
+    x: clamp((clientX - rect.left) / rect.width * mouseWidth, mouseWidth - 1),
+    y: clamp((clientY - rect.top) / rect.height * mouseHeight, mouseHeight - 1),
   };
 }
 

@@ -40,20 +40,31 @@ export function keepOffline() {
       installedNow.add(worker);
       worker.addEventListener('statechange', consider);
     });
-    let asked = 0;
+    status.takeOverAsked = 0;
+    let asking = null;
     function consider() {
       const waiting = registration.waiting;
       if (!waiting || !navigator.serviceWorker.controller) return;
       if (installedNow.has(waiting)) {
         $('update-note').hidden = false;
-      } else if (status.state === 'start' && asked < 10) {
-        // Asked again while it waits: a worker woken only to take a
-        // message may be stopped before it acts on it.
-        asked += 1;
-        status.takeOverAsked = asked;
-        waiting.postMessage('take-over');
-        setTimeout(consider, 1000);
+      } else if (status.state === 'start' && asking !== waiting) {
+        asking = waiting;
+        ask(waiting, 500);
       }
+    }
+    // Asked again for as long as it waits and the page is at its start, each
+    // time a little later: a worker woken only to take a message may be
+    // stopped before it acts on it, and on a loaded machine its start alone
+    // can take seconds. A fixed number of tries gave up on such a machine,
+    // and the old version stayed.
+    function ask(waiting, delay) {
+      if (registration.waiting !== waiting || status.state !== 'start') {
+        asking = null;
+        return;
+      }
+      status.takeOverAsked += 1;
+      waiting.postMessage('take-over');
+      setTimeout(() => ask(waiting, Math.min(delay * 2, 4000)), delay);
     }
     consider();
     for (const ms of [300, 1500]) setTimeout(consider, ms);

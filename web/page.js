@@ -241,7 +241,13 @@ for (const id of ['folder-input', 'files-input']) {
 }
 $('continue-mine').addEventListener('click', () => start('mine', rememberedGame));
 $('forget-mine').addEventListener('click', async () => {
-  await forgetFiles();
+  try {
+    await forgetFiles();
+    showMessage('');
+  } catch (error) {
+    // The files stay, and the button with them: the player may try again.
+    showMessage('Tiedostoja ei voitu unohtaa · The files could not be forgotten: ' + String(error));
+  }
   showRemembered();
 });
 pausePart = startPause();

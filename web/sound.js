@@ -1,10 +1,10 @@
 // The game's sound in the page: an AudioContext at the device rate the game asks for, the worklet that plays what the program mixes ahead, a word when the browser keeps it silent, and its resumption.
+import { defaultRate, timerClock } from './numbers.js';
 import { $, status } from './status.js';
 
 // The device rate the game asks for: the PC timer clock over the whole
 // divisor of its default 22000 Hz, as the program's own audio start does.
-const timerClock = 1193182;
-const deviceRate = Math.floor(timerClock / Math.floor(timerClock / 22000));
+const deviceRate = Math.floor(timerClock / Math.floor(timerClock / defaultRate));
 
 // How far ahead of what plays the program's sound is mixed: longer than the
 // page's longest stall on a slow phone, which the worklet then rides out,

@@ -1,5 +1,6 @@
 // molverik's page on phones and tablets: taps to the emulated PC, what a tap does now, the phone's keyboard for lines, the screen kept on.
 import { setTouchLayout, toMouse } from './layout.js';
+import { keyBackspace, keyEnter, keyEscape } from './numbers.js';
 import { $, callProgram as call, status } from './status.js';
 
 // A tap is one finger, lifted within tapMs of touching and no more than
@@ -144,7 +145,7 @@ export function startTouch({ goOn }) {
   for (const type of ['keypress', 'keyup']) field.addEventListener(type, (event) => event.stopPropagation());
   field.addEventListener('keydown', (event) => {
     event.stopPropagation();
-    const code = { Enter: 13, Backspace: 8, Escape: 27 }[event.key];
+    const code = { Enter: keyEnter, Backspace: keyBackspace, Escape: keyEscape }[event.key];
     if (code && !event.isComposing) {
       event.preventDefault();
       takeText();
@@ -175,7 +176,7 @@ export function startTouch({ goOn }) {
   // The button gives up its focus at once: a touch screen would keep it
   // highlighted, and keys belong to the game.
   $('escape-button').addEventListener('click', (event) => {
-    pushKey(27);
+    pushKey(keyEscape);
     event.currentTarget.blur();
   });
 

@@ -1,15 +1,16 @@
 // The three 320x200 RIX3 pictures that lie inside the DOS game's executables.
 #include "dosdata/pictures.h"
 
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "dosdata/pklite.h"
 #include "files/data_files.h"
+#include "files/report.h"
 
 namespace molverik {
 
@@ -40,9 +41,7 @@ const std::uint8_t* load_picture_into(const char* name, std::vector<std::uint8_t
     if (!raw) {
         // A file too large to be the game's opened fine: its content is
         // what is wrong, as with any other file that holds no picture.
-        std::fprintf(
-            stderr, error == LoadError::too_large ? "molverik: no picture found in %s\n" : "molverik: cannot open %s\n",
-            name);
+        report_problem((error == LoadError::too_large ? "no picture found in " : "cannot open ") + std::string(name));
         return nullptr;
     }
     // The unpacked image first: the raw file only when that fails, so bytes
@@ -57,7 +56,7 @@ const std::uint8_t* load_picture_into(const char* name, std::vector<std::uint8_t
         keep = std::move(*raw);
         return picture;
     }
-    std::fprintf(stderr, "molverik: no picture found in %s\n", name);
+    report_problem("no picture found in " + std::string(name));
     return nullptr;
 }
 

@@ -11,4 +11,8 @@ namespace molverik {
 // through to its target. false: the file could not be written.
 bool replace_file(const char* path, std::span<const std::uint8_t> bytes);
 
+// The most of an old file kept in memory to put back after a rewrite in
+// place that fails part way: a table of any use is far smaller.
+inline constexpr std::uint64_t restore_limit = std::uint64_t{1} << 20;
+
 }  // namespace molverik

@@ -25,10 +25,6 @@ constexpr const char temp_tag[] = ".molverik-";
 
 enum class Outcome { replaced, not_possible, failed };
 
-// The most of an old file kept in memory to put back after a failed rewrite:
-// a table of any use is far smaller.
-constexpr off_t restore_limit = off_t{1} << 20;
-
 std::string dir_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -152,7 +148,8 @@ Outcome write_beside(const std::string& target, std::span<const std::uint8_t> by
 bool rewrite_in_place(int fd, std::span<const std::uint8_t> bytes) {
     std::vector<std::uint8_t> old_bytes;
     struct stat info {};
-    bool can_restore = fstat(fd, &info) == 0 && info.st_size >= 0 && info.st_size <= restore_limit;
+    bool can_restore =
+        fstat(fd, &info) == 0 && info.st_size >= 0 && static_cast<std::uint64_t>(info.st_size) <= restore_limit;
     if (can_restore) {
         old_bytes.resize(static_cast<std::size_t>(info.st_size));
         can_restore = pread(fd, old_bytes.data(), old_bytes.size(), 0) == static_cast<ssize_t>(old_bytes.size());

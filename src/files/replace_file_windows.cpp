@@ -2,7 +2,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/replace_file.h"
 #include "files/utf16.h"
@@ -108,16 +110,43 @@ Outcome write_beside(const std::wstring& target, std::span<const std::uint8_t> b
     return Outcome::replaced;
 }
 
-// As the DOS game wrote: over the old bytes. Written first and cut after, so
-// the file is never seen empty.
-bool rewrite_in_place(HANDLE file, std::span<const std::uint8_t> bytes) {
-    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
-    return write_all(file, bytes) && SetEndOfFile(file) && FlushFileBuffers(file);
+bool write_from_start(HANDLE file, std::span<const std::uint8_t> bytes) {
+    return SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER && write_all(file, bytes) &&
+           SetEndOfFile(file);
 }
 
+// The old content, where the handle reads and it is small enough to hold.
+bool read_old_bytes(HANDLE file, std::vector<std::uint8_t>& out) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0 || static_cast<std::uint64_t>(size.QuadPart) > restore_limit) {
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(size.QuadPart));
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
+    DWORD got = 0;
+    return out.empty() ||
+           (ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &got, nullptr) && got == out.size());
+}
+
+// As the DOS game wrote: over the old bytes. Written first and cut after, so
+// the file is never seen empty. A rewrite that fails part way (a full disk,
+// a file another program has mapped and so cannot be cut) puts the old
+// bytes back, as a failed save must leave the old file as it was.
+bool rewrite_in_place(HANDLE file, std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> old_bytes;
+    const bool can_restore = read_old_bytes(file, old_bytes);
+    if (write_from_start(file, bytes) && FlushFileBuffers(file)) return true;
+    if (can_restore && write_from_start(file, old_bytes)) FlushFileBuffers(file);
+    return false;
+}
+
+// For reading too where allowed, to keep the old bytes for a rewrite.
 HANDLE open_for_writing(const std::wstring& path, DWORD disposition) {
-    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    constexpr DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) return file;
+    return CreateFileW(path.c_str(), GENERIC_WRITE, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // One try at replacing the file: held when another program kept it from it.

@@ -2,10 +2,10 @@
 #include "game/game_flow.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 
 #include "dosdata/pictures.h"
+#include "files/report.h"
 #include "game/high_scores.h"
 #include "game/random.h"
 #include "game/ride.h"
@@ -52,10 +52,10 @@ void sound_setup_default() {
     if (!audio_open(sample_rate)) {
         // Without a device the game keeps every wait, so it plays at the
         // same pace, silently.
-        std::fputs("molverik: could not open audio, playing without sound\n", stderr);
+        report_problem("could not open audio, playing without sound");
         return;
     }
-    if (mod_load(module_name) != 0) std::fputs("molverik: could not load savelma.qrd\n", stderr);
+    if (mod_load(module_name) != 0) report_problem("could not load savelma.qrd");
 }
 
 void no_sound_page() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "files/report.h"
 #include "files/saved_files.h"
 #include "game/high_score_file.h"
 #include "game/random.h"
@@ -28,15 +29,11 @@ char kept_lines[10][high_score_line_size];
 // read of it: kept once beside it, unless an older copy is there.
 void keep_damaged_table() {
     switch (keep_saved_file_copy(high_score_file, damaged_copy_file)) {
-        case CopyKept::made:
-            std::fputs("molverik: hiscore.qrd is damaged; it is kept as it was in hiscore.qrd.bak\n", stderr);
-            break;
+        case CopyKept::made: report_problem("hiscore.qrd is damaged; it is kept as it was in hiscore.qrd.bak"); break;
         case CopyKept::older_one_there:
-            std::fputs("molverik: hiscore.qrd is damaged; hiscore.qrd.bak already keeps an older table\n", stderr);
+            report_problem("hiscore.qrd is damaged; hiscore.qrd.bak already keeps an older table");
             break;
-        case CopyKept::failed:
-            std::fputs("molverik: hiscore.qrd is damaged, and no copy of it could be kept\n", stderr);
-            break;
+        case CopyKept::failed: report_problem("hiscore.qrd is damaged, and no copy of it could be kept"); break;
     }
 }
 
@@ -95,7 +92,7 @@ void add_high_score() {
         saved = save_data_file(high_score_file, format_high_score_table(kept_lines, place, player_name, score));
     }
     if (!saved) {
-        std::fputs("molverik: the high score could not be saved: hiscore.qrd cannot be written\n", stderr);
+        report_problem("the high score could not be saved: hiscore.qrd cannot be written");
         return;
     }
     show_high_scores();

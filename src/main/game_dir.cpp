@@ -8,12 +8,51 @@
 
 #include "files/data_files.h"
 #include "files/saved_files.h"
+#include "files/standin_mark.h"
 #include "main/platform_start.h"
 
 namespace molverik {
 
+namespace {
+
+// One row for each option: a switch sets `flag`, a choice sets `choice` to
+// `chosen` (the last given wins), an option with a value ("--name VALUE")
+// stores the next argument in `value`.
+struct OptionRow {
+    const char* name;
+    const char* short_name;  // or null
+    bool CommandLine::*flag = nullptr;
+    const char* CommandLine::*value = nullptr;
+    int CommandLine::*choice = nullptr;
+    int chosen = 0;
+};
+
+constexpr OptionRow option_rows[] = {
+    {"--sound-menu", nullptr, &CommandLine::sound_menu},
+    {"--help", "-h", &CommandLine::help},
+    {"--version", nullptr, &CommandLine::version},
+    {"--fullscreen", nullptr, nullptr, nullptr, &CommandLine::fullscreen, 1},
+    {"--window", nullptr, nullptr, nullptr, &CommandLine::fullscreen, 0},
+    {"--seed", nullptr, nullptr, &CommandLine::seed_text},
+    {"--record", nullptr, nullptr, &CommandLine::record},
+    {"--play", nullptr, nullptr, &CommandLine::play},
+    {"--timedemo", nullptr, nullptr, &CommandLine::timedemo},
+    // For scripts (run.sh) that start the program from elsewhere, not in
+    // --help: the folder the search ends on, rather than a copy of its rules.
+    {"--find-game", nullptr, &CommandLine::find_game},
+};
+
+const OptionRow* option_row(const char* arg) {
+    for (const OptionRow& row : option_rows) {
+        if (std::strcmp(arg, row.name) == 0 || (row.short_name != nullptr && std::strcmp(arg, row.short_name) == 0)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 // A decimal seed that fits the generator's 32 bits, nothing before or after it.
-static bool parse_seed(const char* text, std::uint32_t& seed) {
+bool parse_seed(const char* text, std::uint32_t& seed) {
     if (text[0] < '0' || text[0] > '9') return false;
     std::uint64_t value = 0;
     for (const char* c = text; *c != '\0'; ++c) {
@@ -25,37 +64,38 @@ static bool parse_seed(const char* text, std::uint32_t& seed) {
     return true;
 }
 
+}  // namespace
+
 CommandLine parse_command_line(int argc, char** argv) {
     CommandLine line;
+    bool options_end = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--sound-menu") == 0) {
-            line.sound_menu = true;
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            line.help = true;
-        } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
-            line.fullscreen = 1;
-        } else if (std::strcmp(argv[i], "--window") == 0) {
-            line.fullscreen = 0;
-        } else if (std::strcmp(argv[i], "--version") == 0) {
-            line.version = true;
-        } else if (std::strcmp(argv[i], "--seed") == 0) {
-            if (i + 1 >= argc || !parse_seed(argv[i + 1], line.seed)) {
-                line.error = "--seed needs a whole number from 0 to 4294967295";
-                break;
-            }
-            line.seed_given = true;
-            ++i;
-        } else if (std::strcmp(argv[i], "--record") == 0 || std::strcmp(argv[i], "--play") == 0 ||
-                   std::strcmp(argv[i], "--timedemo") == 0) {
-            if (i + 1 >= argc) {
-                line.error = "--record, --play and --timedemo need the demo's file";
-                break;
-            }
-            const char*& demo = argv[i][2] == 'r' ? line.record : argv[i][2] == 'p' ? line.play : line.timedemo;
-            demo = argv[++i];
-        } else {
-            line.directory = argv[i];
+        const char* arg = argv[i];
+        if (options_end || arg[0] != '-') {
+            line.directory = arg;
+            continue;
         }
+        if (std::strcmp(arg, "--") == 0) {
+            options_end = true;
+            continue;
+        }
+        const OptionRow* row = option_row(arg);
+        if (row == nullptr) {
+            if (line.refused == nullptr) line.refused = arg;
+        } else if (row->flag != nullptr) {
+            line.*(row->flag) = true;
+        } else if (row->choice != nullptr) {
+            line.*(row->choice) = row->chosen;
+        } else if (i + 1 < argc) {
+            line.*(row->value) = argv[++i];
+        } else if (line.refused == nullptr) {
+            line.refused = arg;
+            line.value_missing = true;
+        }
+    }
+    if (line.seed_text != nullptr) {
+        line.seed_given = parse_seed(line.seed_text, line.seed);
+        if (!line.seed_given) line.error = "--seed needs a whole number from 0 to 4294967295";
     }
     const int demos = (line.record != nullptr) + (line.play != nullptr) + (line.timedemo != nullptr);
     if (line.error == nullptr && demos > 1) line.error = "only one of --record, --play and --timedemo at a time";
@@ -64,6 +104,27 @@ CommandLine parse_command_line(int argc, char** argv) {
         line.error = "--play and --timedemo take the seed from the demo, not from --seed";
     }
     return line;
+}
+
+bool game_is_standin() {
+    std::uint8_t title[sizeof standin_song_title] = {};
+    const auto got = read_data_file("SAVELMA.QRD", title);
+    return got && *got == sizeof title && std::memcmp(title, standin_song_title, sizeof title) == 0;
+}
+
+DirLack named_dir_lack(const char* dir) {
+    if (dir[0] != '\0') {
+        std::error_code error;
+        const std::filesystem::path path(std::u8string(dir, dir + std::strlen(dir)));
+        if (!std::filesystem::exists(path, error)) return DirLack::no_such_dir;
+        if (!std::filesystem::is_directory(path, error)) return DirLack::not_a_dir;
+    }
+    const bool exe = dir_has_file(dir, "MOLVERIK.EXE") != 0;
+    const bool mod = dir_has_file(dir, "SAVELMA.QRD") != 0;
+    if (!exe && !mod) return DirLack::no_game_files;
+    if (!exe) return DirLack::no_exe;
+    if (!mod) return DirLack::no_module;
+    return DirLack::nothing;
 }
 
 int dir_has_file(const char* dir, const char* name) {
@@ -124,22 +185,38 @@ void keep_standin_scores(const char* player_dir) {
     set_save_dir(scores);
 }
 
-GamePlace find_game_dir(const char* candidate, const char* base_path, const char* player_dir) {
-    if (candidate != nullptr && data_dir_has_game(candidate)) return game_in_candidate;
-    if (data_dir_has_game("")) return game_in_current_dir;
-    char path[path_capacity];
-    if (base_path != nullptr) {
-        if (data_dir_has_game(base_path)) return game_in_program_dir;
-        std::snprintf(path, sizeof path, "%sdata", base_path);
-        if (data_dir_has_game(path)) return game_in_program_data;
-        std::snprintf(path, sizeof path, "%s../Resources", base_path);
-        if (data_dir_has_game(path)) return game_in_program_resources;
+bool place_root(PlaceRoot root, const char* candidate, const char* base_path, const char* player_dir, char* out) {
+    out[0] = '\0';
+    switch (root) {
+        case PlaceRoot::named:
+            if (candidate == nullptr) return false;
+            std::snprintf(out, path_capacity, "%s", candidate);
+            return true;
+        case PlaceRoot::current_dir: return true;
+        case PlaceRoot::program_dir:
+            if (base_path == nullptr) return false;
+            std::snprintf(out, path_capacity, "%s", base_path);
+            return true;
+        case PlaceRoot::player_dir:
+            if (player_dir == nullptr) return false;
+            std::snprintf(out, path_capacity, "%s", player_dir);
+            return true;
+        case PlaceRoot::installed_standin:
+            // Without the player's directory its scores would have no place.
+            if (base_path == nullptr || installed_standin_path == nullptr || player_dir == nullptr) return false;
+            std::snprintf(out, path_capacity, "%s%s", base_path, installed_standin_path);
+            return true;
     }
-    if (player_dir == nullptr) return game_not_found;
-    if (data_dir_has_game(player_dir)) return game_in_player_dir;
-    if (base_path != nullptr && installed_standin_path != nullptr) {
-        std::snprintf(path, sizeof path, "%s%s", base_path, installed_standin_path);
-        if (data_dir_has_game(path)) return game_standin_installed;
+    return false;
+}
+
+GamePlace find_game_dir(const char* candidate, const char* base_path, const char* player_dir) {
+    for (const SearchPlace& place : search_places) {
+        char root[path_capacity];
+        if (!place_root(place.root, candidate, base_path, player_dir, root)) continue;
+        char path[path_capacity];
+        std::snprintf(path, sizeof path, "%s%s", root, place.below);
+        if (data_dir_has_game(path)) return place.place;
     }
     return game_not_found;
 }

@@ -10,18 +10,33 @@ struct CommandLine {
     bool sound_menu = false;          // "--sound-menu" given anywhere
     bool help = false;                // "--help" or "-h" given anywhere
     bool version = false;             // "--version" given anywhere
+    bool find_game = false;           // "--find-game": only say where the game was found
+    int fullscreen = -1;              // the last of "--fullscreen" (1) and "--window" (0); -1 neither
     bool seed_given = false;          // "--seed N": the game's draws start at N, not at the clock
     std::uint32_t seed = 0;
+    const char* seed_text = nullptr;  // what followed "--seed", read into seed
     // "--record FILE", "--play FILE", "--timedemo FILE": the demo to write or
     // play back; null when none. At most one of them.
     const char* record = nullptr;
     const char* play = nullptr;
     const char* timedemo = nullptr;
-    const char* error = nullptr;  // why the line cannot be used (exit status 2); null when it can
-    int fullscreen = -1;          // the last of "--fullscreen" (1) and "--window" (0); -1 neither
+    // The first argument that starts with "-" and is no option, or an option
+    // whose value is missing; the program then refuses to start.
+    const char* refused = nullptr;
+    bool value_missing = false;   // refused is an option given without its value
+    const char* error = nullptr;  // a value or a mix of options that cannot be used; refused too
 };
 
+// Options stand anywhere; every argument after "--" is a directory, so that a
+// folder whose name starts with "-" can still be given.
 CommandLine parse_command_line(int argc, char** argv);
+
+// true when the game found is the stand-in set made by our own tools.
+bool game_is_standin();
+
+// What a directory the player named lacks for the game.
+enum class DirLack { nothing, no_such_dir, not_a_dir, no_game_files, no_exe, no_module };
+DirLack named_dir_lack(const char* dir);
 
 // 1 when dir holds a file `name` in any letter case.
 int dir_has_file(const char* dir, const char* name);
@@ -41,6 +56,34 @@ enum GamePlace {
     game_standin_installed,
     game_standin_builtin,  // not searched: the program's own set, when nothing else is found
 };
+
+// Where a place of the search lies: what its path is formed from.
+enum class PlaceRoot { named, current_dir, program_dir, player_dir, installed_standin };
+
+struct SearchPlace {
+    GamePlace place;
+    PlaceRoot root;
+    const char* below;  // appended to the root's path
+};
+
+// The places searched for the game, in order. The search goes through this
+// table, the not-found messages list it, and a test holds --help and the
+// README to it.
+inline constexpr SearchPlace search_places[] = {
+    {game_in_candidate, PlaceRoot::named, ""},
+    {game_in_current_dir, PlaceRoot::current_dir, ""},
+    {game_in_program_dir, PlaceRoot::program_dir, ""},
+    {game_in_program_data, PlaceRoot::program_dir, "data"},
+    {game_in_program_resources, PlaceRoot::program_dir, "../Resources"},
+    {game_in_player_dir, PlaceRoot::player_dir, ""},
+    {game_standin_installed, PlaceRoot::installed_standin, ""},
+};
+inline constexpr int search_place_count = sizeof search_places / sizeof search_places[0];
+
+// The path a place's root stands for, into out (path_capacity bytes):
+// false where it is not searched (no candidate, no base path, no player
+// directory, no installed set on this system).
+bool place_root(PlaceRoot root, const char* candidate, const char* base_path, const char* player_dir, char* out);
 
 // The stand-in set's scores live in this folder of the player's data
 // directory, apart from a real game's HISCORE.QRD there.
@@ -66,11 +109,9 @@ void standin_scores_dir(const char* player_dir, char* out);
 // that cannot be made loses the entries, as a read-only game would.
 void keep_standin_scores(const char* player_dir);
 
-// Try the candidate, the current directory, then base_path, its "data" and
-// "../Resources", then player_dir, then the installed stand-in set beside
-// base_path (installed_standin_path, where the system has one). A null base_path skips its four places; a null player_dir
-// skips its own and the stand-in's, whose scores would have no place.
-// The first that holds the game becomes data_dir.
+// Tries each of search_places in order; the first that holds the game
+// becomes data_dir. A null base_path skips the places beside the program;
+// a null player_dir skips its own and the installed stand-in set's.
 GamePlace find_game_dir(const char* candidate, const char* base_path, const char* player_dir = nullptr);
 
 }  // namespace molverik

@@ -11,6 +11,10 @@ namespace molverik {
 // show there too. Elsewhere nothing is needed.
 void connect_standard_streams();
 
+// false where what the program writes on standard output would reach no one:
+// a Windows program started from Explorer, a shortcut or Run.
+bool standard_output_seen();
+
 // The player's own data folder into out (path_capacity bytes):
 // $XDG_DATA_HOME/molverik (or ~/.local/share/molverik) on Linux,
 // %APPDATA%\molverik on Windows. false when the system names none.

@@ -10,6 +10,8 @@ const char* const installed_standin_path = "../share/games/molverik";
 
 void connect_standard_streams() {}
 
+bool standard_output_seen() { return true; }
+
 bool find_player_dir(char* out) { return player_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), out); }
 
 bool find_settings_file(char* out) {

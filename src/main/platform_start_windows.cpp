@@ -12,6 +12,8 @@ namespace molverik {
 
 namespace {
 
+bool output_seen = false;  // set once by connect_standard_streams
+
 bool has_handle(DWORD which) {
     const HANDLE handle = GetStdHandle(which);
     return handle != nullptr && handle != INVALID_HANDLE_VALUE;
@@ -25,14 +27,18 @@ void connect_standard_streams() {
     // Redirected to a file or a pipe: those handles are there and stay.
     const bool has_out = has_handle(STD_OUTPUT_HANDLE);
     const bool has_err = has_handle(STD_ERROR_HANDLE);
+    output_seen = has_out;
     if (has_out && has_err) return;
     // Started from Explorer there is no console to join, and none is opened.
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    // The texts are UTF-8, with Finnish letters in them.
+    output_seen = true;
+    // For what other parts write with stdio; write_standard needs no code page.
     SetConsoleOutputCP(CP_UTF8);
     if (!has_out) std::freopen("CONOUT$", "w", stdout);
     if (!has_err && std::freopen("CONOUT$", "w", stderr) != nullptr) std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
+
+bool standard_output_seen() { return output_seen; }
 
 bool find_player_dir(char* out) {
     out[0] = '\0';

@@ -4,9 +4,14 @@
 
 namespace molverik {
 
-const char usage_text[] =
-    "Usage: molverik [GAME_DIR] [--sound-menu] [--seed N] [--fullscreen | --window]\n"
+#define MOLVERIK_USAGE_LINE                                                            \
+    "Usage: molverik [GAME_DIR] [--sound-menu] [--seed N] [--fullscreen | --window]\n" \
     "                [--record DEMO | --play DEMO | --timedemo DEMO]\n"
+
+const char usage_line[] = MOLVERIK_USAGE_LINE;
+const char help_command[] = "molverik --help";
+
+const char usage_text[] = MOLVERIK_USAGE_LINE
     "       molverik --help | --version\n"
     "\n"
     "Plays the Finnish DOS taxi game MOLVERIK from the DOS game's own files.\n"
@@ -51,21 +56,22 @@ const char usage_text[] =
     "$XDG_CONFIG_HOME/molverik/settings.txt (by default\n"
     "~/.config/molverik/settings.txt), a text file of key = value lines.\n";
 
+const PlaceWords place_words[search_place_count] = {
+    {"the directory named on the command line", "GAME_DIR", "the directory given on the command line"},
+    {"the current directory", "the current directory", "the current directory"},
+    {"%s (this program's directory)", "its own directory", "the directory of the `molverik` program itself"},
+    {"%sdata", "the \"data\" folder in it", "its `data` subdirectory"},
+    {"%s../Resources", "\"../Resources\" beside it", "`../Resources` beside it"},
+    {"%s", "$XDG_DATA_HOME/molverik", "`$XDG_DATA_HOME/molverik`"},
+    {"%s (the stand-in set)", "../share/games/molverik", "`../share/games/molverik`"},
+};
+
 std::string game_not_found_message(const char* base_path, const char* player_dir) {
     std::string text =
         "Original MOLVERIK game files not found.\n"
         "\n"
-        "Looked in this order in:\n"
-        "  the directory given as the first argument\n"
-        "  the current directory\n";
-    if (base_path != nullptr) {
-        const std::string base = base_path;
-        text += "  " + base + " (this program's directory)\n";
-        text += "  " + base + "data\n";
-        text += "  " + base + "../Resources\n";
-    }
-    if (player_dir != nullptr) text += "  " + std::string(player_dir) + "\n";
-    if (base_path != nullptr) text += "  " + std::string(base_path) + installed_standin_path + " (the stand-in set)\n";
+        "Looked in this order in:\n";
+    text += searched_places_text(base_path, player_dir);
     text +=
         "\n"
         "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
@@ -73,8 +79,40 @@ std::string game_not_found_message(const char* base_path, const char* player_dir
     if (player_dir != nullptr) text += std::string(player_dir) + "\nor ";
     text +=
         "the \"data\" folder next to\n"
-        "this program, or pass the game directory as the first argument.";
+        "this program, or name the game's directory on the command line.";
     return text;
+}
+
+std::string named_dir_message(const char* dir, DirLack lack) {
+    const char* why = "";
+    switch (lack) {
+        case DirLack::nothing: return "";
+        case DirLack::no_such_dir: why = "there is no such directory"; break;
+        case DirLack::not_a_dir: why = "it is a file, not a directory"; break;
+        case DirLack::no_game_files: why = "it has neither MOLVERIK.EXE nor SAVELMA.QRD"; break;
+        case DirLack::no_exe: why = "it has no MOLVERIK.EXE"; break;
+        case DirLack::no_module: why = "it has no SAVELMA.QRD"; break;
+    }
+    return "The directory " + std::string(dir) + " does not hold the game: " + why + ".";
+}
+
+std::string standin_notice(const char* player_dir) {
+#ifdef __EMSCRIPTEN__
+    // The page's own file system is no place a player can put files into.
+    (void)player_dir;
+    return "This is the stand-in set made by molverik's own tools, not the original game. To play the original, "
+           "choose \"Use my game files\" on the start page.";
+#else
+    std::string text =
+        "This is the stand-in set made by molverik's own tools, not the original game. To play the original, "
+        "copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD, HISCORE.QRD and the *.PUH files into ";
+    if (player_dir != nullptr) text += std::string(player_dir) + " or ";
+    return text + "a directory you name on the command line.";
+#endif
+}
+
+std::string window_failure_message(const char* reason) {
+    return "The game's window could not be opened: " + std::string(reason) + ".";
 }
 
 }  // namespace molverik

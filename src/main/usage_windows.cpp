@@ -3,10 +3,15 @@
 
 namespace molverik {
 
-const char usage_text[] =
-    "Usage: molverik-sdl.exe [GAME_FOLDER] [--sound-menu] [--seed N]\n"
-    "                        [--fullscreen | --window]\n"
+#define MOLVERIK_USAGE_LINE                                             \
+    "Usage: molverik-sdl.exe [GAME_FOLDER] [--sound-menu] [--seed N]\n" \
+    "                        [--fullscreen | --window]\n"               \
     "                        [--record DEMO | --play DEMO | --timedemo DEMO]\n"
+
+const char usage_line[] = MOLVERIK_USAGE_LINE;
+const char help_command[] = "molverik-sdl.exe --help";
+
+const char usage_text[] = MOLVERIK_USAGE_LINE
     "       molverik-sdl.exe --help | --version\n"
     "\n"
     "Plays the Finnish DOS taxi game MOLVERIK from the DOS game's own files.\n"
@@ -31,12 +36,12 @@ const char usage_text[] =
     "  --version     show the version and exit\n"
     "\n"
     "Without GAME_FOLDER, or when it does not hold the game, the program looks\n"
-    "in this order in: the current folder; the folder of molverik-sdl.exe and\n"
-    "the \"data\" folder in it; and %APPDATA%\\molverik. Put the game's files\n"
-    "into one of these. When none holds the game, the program plays the\n"
-    "stand-in set built into it. High scores are kept in the game's\n"
-    "HISCORE.QRD; when its folder cannot be written, in a folder named after\n"
-    "it in %APPDATA%\\molverik.\n"
+    "in this order in: the current folder; the folder of molverik-sdl.exe, the\n"
+    "\"data\" folder in it and \"..\\Resources\" beside it; and %APPDATA%\\molverik.\n"
+    "Put the game's files into one of these. When none holds the game, the\n"
+    "program plays the stand-in set built into it. High scores are kept in the\n"
+    "game's HISCORE.QRD; when its folder cannot be written, in a folder named\n"
+    "after it in %APPDATA%\\molverik.\n"
     "\n"
     "Keys: in the title menu 1 plays, 2 tells the story, 3 shows the high scores,\n"
     "4 or Q quits. In a ride click the spot the voice names; a key ends the drive,\n"
@@ -54,8 +59,9 @@ const char usage_text[] =
     "\n"
     "Pelaa suomalaista DOS-taksipeli\xC3\xA4 MOLVERIK DOS-pelin omista tiedostoista.\n"
     "Ilman PELIN_KANSIOTA, tai jos siin\xC3\xA4 ei ole peli\xC3\xA4, ohjelma etsii t\xC3\xA4ss\xC3\xA4\n"
-    "j\xC3\xA4rjestyksess\xC3\xA4: nykyinen kansio; molverik-sdl.exe:n kansio ja sen\n"
-    "\"data\"-kansio; %APPDATA%\\molverik. Kopioi pelin tiedostot johonkin niist\xC3\xA4.\n"
+    "j\xC3\xA4rjestyksess\xC3\xA4: nykyinen kansio; molverik-sdl.exe:n kansio, sen\n"
+    "\"data\"-kansio ja sen vieress\xC3\xA4 oleva \"..\\Resources\"; %APPDATA%\\molverik.\n"
+    "Kopioi pelin tiedostot johonkin niist\xC3\xA4.\n"
     "Jos mik\xC3\xA4\xC3\xA4n niist\xC3\xA4 ei sis\xC3\xA4ll\xC3\xA4 peli\xC3\xA4, ohjelma pelaa sis\xC3\xA4\xC3\xA4nrakennettua\n"
     "korvikesarjaa. Enn\xC3\xA4tykset tallentuvat pelin HISCORE.QRD-tiedostoon; jos\n"
     "pelin kansioon ei voi kirjoittaa, ne tallentuvat kansioon %APPDATA%\\molverik.\n"
@@ -68,20 +74,23 @@ const char usage_text[] =
     "valitsee kehystetyn valikkorivin, B on Esc. Asetukset tallentuvat\n"
     "tiedostoon %APPDATA%\\molverik\\settings.txt.\n";
 
+// The stand-in set is carried inside the program, not installed beside it.
+const PlaceWords place_words[search_place_count] = {
+    {"the folder named on the command line", "GAME_FOLDER", nullptr},
+    {"the current folder", "the current folder", nullptr},
+    {"%s (the folder of molverik-sdl.exe)", "the folder of molverik-sdl.exe", nullptr},
+    {"%sdata", "\"data\" folder in it", nullptr},
+    {"%s..\\Resources", "\"..\\Resources\" beside it", nullptr},
+    {"%s", "%APPDATA%\\molverik", nullptr},
+    {nullptr, nullptr, nullptr},
+};
+
 std::string game_not_found_message(const char* base_path, const char* player_dir) {
     std::string text =
         "Original MOLVERIK game files not found.\n"
         "\n"
-        "Looked in this order in:\n"
-        "  the folder given as the first argument\n"
-        "  the current folder\n";
-    if (base_path != nullptr) {
-        const std::string base = base_path;
-        text += "  " + base + " (the folder of molverik-sdl.exe)\n";
-        text += "  " + base + "data\n";
-        text += "  " + base + "..\\Resources\n";
-    }
-    if (player_dir != nullptr) text += "  " + std::string(player_dir) + "\n";
+        "Looked in this order in:\n";
+    text += searched_places_text(base_path, player_dir);
     const std::string or_player_dir = player_dir != nullptr ? " or into\n" + std::string(player_dir) : "";
     const std::string tai_player_dir = player_dir != nullptr ? " tai kansioon\n" + std::string(player_dir) : "";
     // Formatting off: a message built line by line, one source line for each line it shows.
@@ -100,6 +109,55 @@ std::string game_not_found_message(const char* base_path, const char* player_dir
         "molverik-sdl.exe pelin kansion kanssa.";
     // clang-format on
     return text;
+}
+
+std::string named_dir_message(const char* dir, DirLack lack) {
+    const char* why = "";
+    const char* miksi = "";
+    switch (lack) {
+        case DirLack::nothing: return "";
+        case DirLack::no_such_dir:
+            why = "there is no such folder";
+            miksi = "sellaista kansiota ei ole";
+            break;
+        case DirLack::not_a_dir:
+            why = "it is a file, not a folder";
+            miksi = "se on tiedosto eik\xC3\xA4 kansio";
+            break;
+        case DirLack::no_game_files:
+            why = "it has neither MOLVERIK.EXE nor SAVELMA.QRD";
+            miksi = "siin\xC3\xA4 ei ole MOLVERIK.EXE- eik\xC3\xA4 SAVELMA.QRD-tiedostoa";
+            break;
+        case DirLack::no_exe:
+            why = "it has no MOLVERIK.EXE";
+            miksi = "siit\xC3\xA4 puuttuu MOLVERIK.EXE";
+            break;
+        case DirLack::no_module:
+            why = "it has no SAVELMA.QRD";
+            miksi = "siit\xC3\xA4 puuttuu SAVELMA.QRD";
+            break;
+    }
+    const std::string folder = dir;
+    return "The folder " + folder + " does not hold the game: " + why + ".\nKansiossa " + folder +
+           " ei ole peli\xC3\xA4: " + miksi + ".";
+}
+
+std::string standin_notice(const char* player_dir) {
+    const std::string or_player_dir = player_dir != nullptr ? ", into " + std::string(player_dir) : "";
+    const std::string tai_player_dir = player_dir != nullptr ? ", kansioon " + std::string(player_dir) : "";
+    return "This is the stand-in set made by molverik's own tools, not the original game. To play the original, "
+           "copy its files beside molverik-sdl.exe, into the \"data\" folder there" +
+           or_player_dir +
+           " or start molverik-sdl.exe with the game's folder.\n"
+           "T\xC3\xA4m\xC3\xA4 on molverikin omien ty\xC3\xB6kalujen tekem\xC3\xA4 korvikeaineisto, ei "
+           "alkuper\xC3\xA4inen peli. Kopioi alkuper\xC3\xA4isen pelin tiedostot molverik-sdl.exe:n viereen, "
+           "sen \"data\"-kansioon" +
+           tai_player_dir + " tai k\xC3\xA4ynnist\xC3\xA4 molverik-sdl.exe pelin kansion kanssa.";
+}
+
+std::string window_failure_message(const char* reason) {
+    return "The game's window could not be opened: " + std::string(reason) +
+           ".\nPelin ikkunaa ei voitu avata: " + std::string(reason) + ".";
 }
 
 }  // namespace molverik

@@ -37,7 +37,8 @@ SDL_Texture* overlay_texture = nullptr;
 std::uint32_t overlay_uploaded = 0;
 
 // The window, hidden until it has been fitted to the screen it opens on, and
-// its renderer; false when either cannot be made, the reason on standard error.
+// its renderer; false when either cannot be made, the reason on standard
+// error and in SDL_GetError.
 bool open_window(const char* title) {
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
@@ -145,6 +146,15 @@ Place window_place() {
     return place;
 }
 
+// With no display to reach SDL goes on to a driver that draws into memory:
+// the game would run where nobody sees it. Asked for by name (tests, a
+// recording), such a driver is what the user wants.
+bool shows_a_picture() {
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr || (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0);
+}
+
 }  // namespace
 
 void note_window_place() {
@@ -178,6 +188,11 @@ int display_open(const char* title) {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+        return 0;
+    }
+    if (!shows_a_picture()) {
+        SDL_Quit();
+        SDL_SetError("no display was found to show it on (neither X11 nor Wayland answered)");
         return 0;
     }
     // A gamepad is a comfort: without one the game plays as ever.

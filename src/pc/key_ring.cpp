@@ -5,6 +5,7 @@
 
 #include "pc/cp437.h"
 #include "pc/letterbox.h"
+#include "pc/shared_numbers.h"
 
 namespace molverik {
 
@@ -50,10 +51,10 @@ void push_text_input(const char* utf8) {
 void set_mouse_from_window(int window_x, int window_y, int window_w, int window_h) {
     const LetterboxRect content = letterbox_rect(window_w, window_h);
     if (content.w <= 0 || content.h <= 0) return;
-    const std::int64_t x = (static_cast<std::int64_t>(window_x) - content.x) * 640 / content.w;
-    const std::int64_t y = (static_cast<std::int64_t>(window_y) - content.y) * 200 / content.h;
-    mouse_x = static_cast<std::int32_t>(std::clamp<std::int64_t>(x, 0, 639));
-    mouse_y = static_cast<std::int32_t>(std::clamp<std::int64_t>(y, 0, 199));
+    const std::int64_t x = (static_cast<std::int64_t>(window_x) - content.x) * mouse_space_width / content.w;
+    const std::int64_t y = (static_cast<std::int64_t>(window_y) - content.y) * mouse_space_height / content.h;
+    mouse_x = static_cast<std::int32_t>(std::clamp<std::int64_t>(x, 0, mouse_space_width - 1));
+    mouse_y = static_cast<std::int32_t>(std::clamp<std::int64_t>(y, 0, mouse_space_height - 1));
 }
 
 bool key_ring_empty() { return key_head == key_tail; }

@@ -6,6 +6,7 @@
 #include "pc/input.h"
 #include "pc/key_ring.h"
 #include "pc/pacing.h"
+#include "pc/shared_numbers.h"
 #include "pc/text_console.h"
 #include "pc/video.h"
 
@@ -63,8 +64,8 @@ int menu_key_of_row(int row) {
 }
 
 TapResult tap_down(int x, int y) {
-    x = std::clamp(x, 0, 639);
-    y = std::clamp(y, 0, 199);
+    x = std::clamp(x, 0, mouse_space_width - 1);
+    y = std::clamp(y, 0, mouse_space_height - 1);
     switch (input_wait()) {
         case InputWait::line: return TapResult::line;
         case InputWait::mouse:

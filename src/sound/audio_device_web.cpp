@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdio>
 
+#include "files/report.h"
 #include "sound/audio_device.h"
 
 namespace molverik {
@@ -48,7 +49,7 @@ int open_audio_device(int freq, MixFunction fn, void* user) {
     mix_function = fn;
     mix_user = user;
     if (!page_open_sound(freq)) {
-        std::fprintf(stderr, "molverik: the browser plays no sound for the page (no AudioWorklet)\n");
+        report_problem("the browser plays no sound for the page (no AudioWorklet)");
         return 0;
     }
     audio_device_id = 1;

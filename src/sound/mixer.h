@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-namespace molverik {
+#include "pc/shared_numbers.h"
 
-inline constexpr int pc_timer_clock = 1193182;
+namespace molverik {
 
 // Set the timing for `rate` and open the device at 1193182 / (1193182 / rate).
 // 1 when a device runs.

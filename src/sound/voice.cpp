@@ -1,11 +1,12 @@
 // The sound device's voices and the process-wide sound state the mixer reads.
 #include "sound/voice.h"
 
+#include "pc/shared_numbers.h"
 #include "sound/audio_device.h"
 
 namespace molverik {
 
-int output_rate = 22000;
+int output_rate = default_output_rate;
 std::uint32_t period_to_step = 0;
 int samples_per_tick = 0;
 int samples_to_tick = 0;

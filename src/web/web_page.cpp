@@ -2,6 +2,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "main/start_error.h"
 #include "pc/input.h"
@@ -32,6 +33,9 @@ EM_JS(void, page_start_error, (const char* message), {
 }  // namespace
 
 void show_start_error(const char* message) { page_start_error(message); }
+
+// The page passes no options; what is asked on its console is answered there.
+void show_answer(const char* text) { std::fputs(text, stdout); }
 
 }  // namespace molverik
 

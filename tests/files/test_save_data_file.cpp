@@ -265,6 +265,35 @@ TEST_F(HeldTable, HeldLongerTheEntryGoesToThePlayersFolder) {
     EXPECT_EQ(read_file(dir.path() / "hiscore.qrd"), bytes_of("Vanha\r\n1\r\n"));
 }
 
+// A table with two names is rewritten where it lies. When that fails part
+// way, the old table is put back: here the new one is written, but the
+// file cannot be cut to its length while another program has it mapped.
+TEST_F(SaveDataFile, ARewriteInPlaceThatFailsPartWayKeepsTheOldTable) {
+    std::string old_table = "Vanha\r\n1\r\n";
+    for (int i = 0; i < 20; ++i) old_table += "Pelaaja " + std::to_string(i) + "\r\n100\r\n";
+    dir.write("hiscore.qrd", old_table);
+    const std::wstring table = (dir.path() / "hiscore.qrd").wstring();
+    ASSERT_TRUE(CreateHardLinkW((dir.path() / "scores.bak").wstring().c_str(), table.c_str(), nullptr));
+    const HANDLE file = CreateFileW(table.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    ASSERT_NE(mapping, nullptr);
+    const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    ASSERT_NE(view, nullptr);
+
+    EXPECT_FALSE(save_data_file("hiscore.qrd", bytes_of("Uusi\r\n2\r\n")));
+    EXPECT_EQ(read_file(dir.path() / "hiscore.qrd"), bytes_of(old_table));
+    EXPECT_EQ(read_file(dir.path() / "scores.bak"), bytes_of(old_table));
+
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    CloseHandle(file);
+    // Let go, the same save is written where it lies, under both names.
+    ASSERT_TRUE(save_data_file("hiscore.qrd", bytes_of("Uusi\r\n2\r\n")));
+    EXPECT_EQ(read_file(dir.path() / "scores.bak"), bytes_of("Uusi\r\n2\r\n"));
+}
+
 #endif
 
 }  // namespace

@@ -53,14 +53,15 @@ TEST(CommandLine, LastDirectoryWinsAndOptionsStandAnywhere) {
         {{"--sound-menu", "a", "--sound-menu", "b"}, "b", true},
         {{"first", "second"}, "second", false},
         {{""}, "", false},
-        {{"--SOUND-MENU"}, "--SOUND-MENU", false},
         {{"game", "--help"}, "game", false, true},
         {{"--version", "--sound-menu"}, nullptr, true, false, true},
         {{"--help", "--version"}, nullptr, false, true, true},
         {{"-h"}, nullptr, false, true},
         {{"game", "-h"}, "game", false, true},
-        {{"-H"}, "-H", false},
-        {{"--help=x"}, "--help=x", false},
+        // After "--" every argument is a directory, even one named like an option.
+        {{"--", "-game"}, "-game", false},
+        {{"--sound-menu", "--", "--help"}, "--help", true},
+        {{"a", "--", "--", "b"}, "b", false},
     };
     for (const Case& c : cases) {
         const CommandLine line = parse(c.args);
@@ -73,6 +74,73 @@ TEST(CommandLine, LastDirectoryWinsAndOptionsStandAnywhere) {
         EXPECT_EQ(line.sound_menu, c.menu);
         EXPECT_EQ(line.help, c.help);
         EXPECT_EQ(line.version, c.version);
+        EXPECT_EQ(line.refused, nullptr);
+    }
+}
+
+// An argument that starts with "-" and is no option is refused, never taken
+// for the directory; the first such one is named, and options known stay known.
+TEST(CommandLine, UnknownOptionsAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* refused;
+        const char* dir;
+    };
+    const Case cases[] = {
+        {{"-v"}, "-v", nullptr},
+        {{"--full-screen", "game"}, "--full-screen", "game"},
+        {{"game", "--SOUND-MENU"}, "--SOUND-MENU", "game"},
+        {{"-H", "-x"}, "-H", nullptr},
+        {{"--help=x"}, "--help=x", nullptr},
+        {{"-"}, "-", nullptr},
+        {{"--help", "-q"}, "-q", nullptr},
+        {{"-q", "--", "-q"}, "-q", "-q"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.args);
+        ASSERT_NE(line.refused, nullptr) << c.args[0];
+        EXPECT_STREQ(line.refused, c.refused);
+        EXPECT_FALSE(line.value_missing);
+        if (c.dir == nullptr) {
+            EXPECT_EQ(line.directory, nullptr) << c.args[0];
+        } else {
+            EXPECT_STREQ(line.directory, c.dir);
+        }
+    }
+    const std::string message = refused_message(parse({"game", "-v"}));
+    EXPECT_EQ(message, std::string("Unknown option -v\n") + usage_line + "Try \"" + help_command +
+                           "\" for the options and the places searched.");
+    EXPECT_EQ(std::string(usage_text).rfind(usage_line, 0), 0u);
+}
+
+// What a named directory lacks, as the player is told it.
+TEST(NamedDir, TellsWhatTheDirectoryLacks) {
+    TempDir root;
+    put_game(root.path() / "game", "molverik.exe", "Savelma.qrd");
+    put_game(root.path() / "exe_only", "MOLVERIK.EXE", "OTHER.TXT");
+    put_game(root.path() / "mod_only", "README.TXT", "SAVELMA.QRD");
+    put_game(root.path() / "neither", "1.PUH", "2.PUH");
+    struct Case {
+        std::string dir;
+        DirLack lack;
+        const char* words;
+    };
+    const Case cases[] = {
+        {(root.path() / "game").string(), DirLack::nothing, ""},
+        {(root.path() / "missing").string(), DirLack::no_such_dir, "there is no such directory"},
+        {(root.path() / "game" / "molverik.exe").string(), DirLack::not_a_dir, "it is a file, not a directory"},
+        {(root.path() / "exe_only").string(), DirLack::no_module, "it has no SAVELMA.QRD"},
+        {(root.path() / "mod_only").string(), DirLack::no_exe, "it has no MOLVERIK.EXE"},
+        {(root.path() / "neither").string(), DirLack::no_game_files, "it has neither MOLVERIK.EXE nor SAVELMA.QRD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(named_dir_lack(c.dir.c_str()), c.lack) << c.dir;
+        const std::string message = named_dir_message(c.dir.c_str(), c.lack);
+        if (c.lack == DirLack::nothing) {
+            EXPECT_EQ(message, "");
+        } else {
+            EXPECT_EQ(message, "The directory " + c.dir + " does not hold the game: " + c.words + ".");
+        }
     }
 }
 
@@ -102,11 +170,12 @@ TEST(CommandLine, SeedTakesAWholeNumberThatFitsThirtyTwoBits) {
         const CommandLine line = parse(c.args);
         SCOPED_TRACE(::testing::PrintToString(c.args));
         if (!c.ok) {
-            ASSERT_NE(line.error, nullptr);
-            EXPECT_NE(std::string(line.error).find("--seed"), std::string::npos);
+            EXPECT_TRUE(line.error != nullptr || line.refused != nullptr);
+            EXPECT_NE(refused_message(line).find("--seed"), std::string::npos) << refused_message(line);
             continue;
         }
         EXPECT_EQ(line.error, nullptr);
+        EXPECT_EQ(line.refused, nullptr);
         EXPECT_TRUE(line.seed_given);
         EXPECT_EQ(line.seed, c.seed);
         if (c.dir == nullptr) {
@@ -165,8 +234,8 @@ TEST(CommandLine, ADemoOptionTakesItsFileAndOnlyOneAtATime) {
         // The file is the demo's, never the game directory, whatever its name.
         {{"--timedemo", "game"}, nullptr, nullptr, "game", nullptr, nullptr},
         {{"--timedemo", "--play"}, nullptr, nullptr, "--play", nullptr, nullptr},
-        {{"--record"}, nullptr, nullptr, nullptr, nullptr, "need the demo's file"},
-        {{"game", "--play"}, nullptr, nullptr, nullptr, nullptr, "need the demo's file"},
+        {{"--record"}, nullptr, nullptr, nullptr, nullptr, "--record needs a value"},
+        {{"game", "--play"}, nullptr, nullptr, nullptr, nullptr, "--play needs a value"},
         {{"--record", "a", "--play", "b"}, nullptr, nullptr, nullptr, nullptr, "only one of"},
         {{"--play", "a", "--timedemo", "b"}, nullptr, nullptr, nullptr, nullptr, "only one of"},
         {{"--play", "a", "--seed", "3"}, nullptr, nullptr, nullptr, nullptr, "take the seed from the demo"},
@@ -179,11 +248,12 @@ TEST(CommandLine, ADemoOptionTakesItsFileAndOnlyOneAtATime) {
         const CommandLine line = parse(c.args);
         SCOPED_TRACE(::testing::PrintToString(c.args));
         if (c.error != nullptr) {
-            ASSERT_NE(line.error, nullptr);
-            EXPECT_NE(std::string(line.error).find(c.error), std::string::npos) << line.error;
+            EXPECT_TRUE(line.error != nullptr || line.refused != nullptr);
+            EXPECT_NE(refused_message(line).find(c.error), std::string::npos) << refused_message(line);
             continue;
         }
         EXPECT_EQ(line.error, nullptr);
+        EXPECT_EQ(line.refused, nullptr);
         EXPECT_TRUE(same(line.record, c.record));
         EXPECT_TRUE(same(line.play, c.play));
         EXPECT_TRUE(same(line.timedemo, c.timedemo));
@@ -365,7 +435,7 @@ TEST(GameDir, NotFoundMessageListsThePlacesInOrder) {
               "Original MOLVERIK game files not found.\n"
               "\n"
               "Looked in this order in:\n"
-              "  the directory given as the first argument\n"
+              "  the directory named on the command line\n"
               "  the current directory\n"
               "  /usr/games/ (this program's directory)\n"
               "  /usr/games/data\n"
@@ -376,18 +446,18 @@ TEST(GameDir, NotFoundMessageListsThePlacesInOrder) {
               "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
               "HISCORE.QRD and the *.PUH files into /home/p/.local/share/molverik\n"
               "or the \"data\" folder next to\n"
-              "this program, or pass the game directory as the first argument.");
+              "this program, or name the game's directory on the command line.");
     // Places that could not be searched are not listed.
     EXPECT_EQ(game_not_found_message(nullptr, nullptr),
               "Original MOLVERIK game files not found.\n"
               "\n"
               "Looked in this order in:\n"
-              "  the directory given as the first argument\n"
+              "  the directory named on the command line\n"
               "  the current directory\n"
               "\n"
               "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
               "HISCORE.QRD and the *.PUH files into the \"data\" folder next to\n"
-              "this program, or pass the game directory as the first argument.");
+              "this program, or name the game's directory on the command line.");
 }
 
 }  // namespace

@@ -10,12 +10,19 @@
 #include <filesystem>
 #include <string>
 
-#include "support/run_command.h"
+#include "files/standin_mark.h"
 #include "pklite/pklite_pack.h"
+#include "standin/standin_set.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace molverik {
 namespace {
+
+// The usage that a refused command line is answered with.
+const std::string usage_lines =
+    "Usage: molverik [GAME_DIR] [--sound-menu] [--seed N] [--fullscreen | --window]\n"
+    "                [--record DEMO | --play DEMO | --timedemo DEMO]\n";
 
 using testing::CommandRun;
 using testing::quoted;
@@ -55,10 +62,10 @@ std::string not_found(const Player& player) {
     const std::string mine = player.data_dir.string();
     // Formatting off: a message built line by line, one source line for each line it shows.
     // clang-format off
-    return "Original MOLVERIK game files not found.\n"
+    return "molverik: Original MOLVERIK game files not found.\n"
            "\n"
            "Looked in this order in:\n"
-           "  the directory given as the first argument\n"
+           "  the directory named on the command line\n"
            "  the current directory\n"
            "  " + base + " (this program's directory)\n"
            "  " + base + "data\n"
@@ -69,16 +76,40 @@ std::string not_found(const Player& player) {
            "Copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD,\n"
            "HISCORE.QRD and the *.PUH files into " + mine + "\n"
            "or the \"data\" folder next to\n"
-           "this program, or pass the game directory as the first argument.\n";
+           "this program, or name the game's directory on the command line.\n";
     // clang-format on
 }
 
 // What a directory holding only the two test files reports: it was chosen,
 // and then the pictures were missing.
-const char no_pictures[] =
-    "molverik: no picture found in MOLVERIK.EXE\n"
-    "molverik: cannot open ZOPPA_#1.EXE\n"
-    "molverik: cannot open ZOPPA_#2.EXE\n";
+// After the files' own lines, what the player is shown in the message box too.
+const char pictures_failed[] = "molverik: Could not read the pictures from the original EXE files.\n";
+
+const std::string no_pictures = std::string(
+                                    "molverik: no picture found in MOLVERIK.EXE\n"
+                                    "molverik: cannot open ZOPPA_#1.EXE\n"
+                                    "molverik: cannot open ZOPPA_#2.EXE\n") +
+                                pictures_failed;
+
+// The stand-in set's notice, as a Linux player with this data directory reads it.
+std::string standin_notice(const Player& player) {
+    return "molverik: This is the stand-in set made by molverik's own tools, not the original game. To play the "
+           "original, copy MOLVERIK.EXE, ZOPPA_#1.EXE, ZOPPA_#2.EXE, SAVELMA.QRD, HISCORE.QRD and the *.PUH files "
+           "into " +
+           player.data_dir.string() + " or a directory you name on the command line.\n";
+}
+
+// The two files by which a directory is taken for the game, SAVELMA.QRD
+// carrying the stand-in set's song title as our tool writes it.
+void put_standin_mark(const fs::path& dir) {
+    put_files(dir, {"MOLVERIK.EXE"});
+    std::string song(1084, '\0');
+    song.replace(0, sizeof standin_song_title - 1, standin_song_title);
+    std::FILE* f = std::fopen((dir / "SAVELMA.QRD").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(song.data(), 1, song.size(), f);
+    std::fclose(f);
+}
 
 TEST(Program, EmptyDirectoryReportsTheMissingFilesAndExits1) {
     Player player;
@@ -87,11 +118,110 @@ TEST(Program, EmptyDirectoryReportsTheMissingFilesAndExits1) {
     EXPECT_EQ(run.err, not_found(player));
 }
 
-TEST(Program, ADirectoryArgumentWithoutTheGameIsPassedOverSilently) {
+// A directory the player named is passed over for the search's later
+// places, but when none of them holds the game either, the player is told
+// what the named one lacks.
+TEST(Program, ANamedDirectoryWithoutTheGameIsToldWhenNothingElseIsFound) {
     Player player;
-    const CommandRun run = run_program(player, player.home, "--sound-menu /nonexistent-molverik");
+    put_files(player.root.path() / "Molverk", {"ZOPPA_#1.EXE", "1.PUH"});
+    put_files(player.root.path() / "half", {"molverik.exe"});
+    struct Case {
+        std::string dir;
+        const char* lack;
+    };
+    const Case cases[] = {
+        {"/nonexistent-molverik", "there is no such directory"},
+        {(player.root.path() / "Molverk").string(), "it has neither MOLVERIK.EXE nor SAVELMA.QRD"},
+        {(player.root.path() / "half").string(), "it has no SAVELMA.QRD"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = run_program(player, player.home, "--sound-menu " + quoted(fs::path(c.dir)));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "molverik: The directory " + c.dir + " does not hold the game: " + c.lack + ".\n\n" +
+                               not_found(player).substr(std::string("molverik: ").size()));
+    }
+    // A game found in a later place plays as the search says, without a word.
+    put_files(player.home, {"MOLVERIK.EXE", "SAVELMA.QRD"});
+    EXPECT_EQ(run_program(player, player.home, "/nonexistent-molverik").err, no_pictures);
+}
+
+// An argument that looks like an option and is none ends the program at
+// once, with the usage line and status 2: it is never taken for the game's
+// directory, and nothing is searched.
+TEST(Program, UnknownOptionsAreRefusedWithStatus2) {
+    Player player;
+    put_files(player.home, {"MOLVERIK.EXE", "SAVELMA.QRD"});
+    for (const char* args : {"-v", "--full-screen", "game --SOUND-MENU", "--help -x"}) {
+        SCOPED_TRACE(args);
+        const CommandRun run = run_program(player, player.home, args);
+        EXPECT_EQ(run.status, 2);
+        const std::string first = std::string(args).substr(std::string(args).rfind(' ') + 1);
+        EXPECT_EQ(run.err, "molverik: Unknown option " + first + "\n" + usage_lines +
+                               "Try \"molverik --help\" for the options and the places searched.\n");
+        EXPECT_EQ(testing::run_command_output("cd " + quoted(player.home) + " && " + player.env() +
+                                              quoted(MOLVERIK_BINARY) + " " + args)
+                      .out,
+                  "");
+    }
+    // After "--" a directory named like an option is a directory.
+    put_files(player.root.path() / "-game", {"MOLVERIK.EXE", "SAVELMA.QRD"});
+    EXPECT_EQ(run_program(player, player.root.path(), "-- -game").err, no_pictures);
+}
+
+// The stand-in set says what it is on standard error, with where the real
+// game's files go, and names a directory given that was passed over for it.
+TEST(Program, TheStandInSetSaysWhatItIs) {
+    Player player;
+    const fs::path games = player.root.path() / "usr" / "games";
+    fs::create_directories(games);
+    fs::copy_file(MOLVERIK_BINARY, games / "molverik");
+    put_standin_mark(player.root.path() / "usr" / "share" / "games" / "molverik");
+    EXPECT_EQ(run_program(player, player.home, "", games / "molverik").err, standin_notice(player) + no_pictures);
+    EXPECT_EQ(run_program(player, player.home, "'/home/p/Pelit/Molverk'", games / "molverik").err,
+              "molverik: The directory /home/p/Pelit/Molverk does not hold the game: there is no such directory.\n" +
+                  standin_notice(player) + no_pictures);
+    // Named itself, as ./run.sh names the set it makes, it says so too.
+    put_standin_mark(player.root.path() / "set");
+    EXPECT_EQ(run_program(player, player.home, quoted(player.root.path() / "set")).err,
+              standin_notice(player) + no_pictures);
+}
+
+// --find-game answers a script with the folder the search ends on, or
+// status 1, without a window, a message box or the not-found message.
+TEST(Program, FindGameNamesTheFolderFound) {
+    Player player;
+    const auto find = [&](const std::string& args) {
+        return testing::run_command_output("cd " + quoted(player.home) + " && " + player.env() +
+                                           quoted(MOLVERIK_BINARY) + " --find-game " + args);
+    };
+    EXPECT_EQ(find("").status, 1);
+    EXPECT_EQ(find("").out, "");
+    EXPECT_EQ(run_program(player, player.home, "--find-game /nonexistent-molverik").err,
+              "molverik: The directory /nonexistent-molverik does not hold the game: there is no such directory.\n");
+    put_files(player.data_dir, {"MOLVERIK.EXE", "SAVELMA.QRD"});
+    EXPECT_EQ(find("").out, player.data_dir.string() + "/\n");
+    EXPECT_EQ(find("/nonexistent-molverik").status, 0);
+    put_files(player.home, {"MOLVERIK.EXE", "SAVELMA.QRD"});
+    EXPECT_EQ(find("").out, "./\n");
+    EXPECT_EQ(find("-x").status, 2);
+}
+
+// With no display to reach and no video driver asked for, SDL would draw
+// into memory and the game would run unseen: the program ends instead.
+TEST(Program, NoDisplayEndsTheProgramWithAMessage) {
+    Player player;
+    tools::StandinOptions tones;
+    tones.espeak = "/nonexistent-espeak";
+    ASSERT_TRUE(tools::write_standin_set((player.root.path() / "set").string(), tones).ok);
+    const CommandRun run = testing::run_command(
+        "cd " + quoted(player.home) +
+        " && env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR HOME=" + quoted(player.home) +
+        " XDG_DATA_HOME=" + quoted(player.data_home) + " SDL_AUDIODRIVER=dummy timeout -s KILL 60 " +
+        quoted(MOLVERIK_BINARY) + " " + quoted(player.root.path() / "set"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, not_found(player));
+    EXPECT_NE(run.err.find("molverik: The game's window could not be opened: no display was found to show it on"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST(Program, AGameDirectoryWithoutThePictureFilesFailsAtThePictures) {
@@ -163,13 +293,13 @@ TEST(Program, HelpAndVersion) {
 // looked for, with the reason and where to read more, and status 2.
 TEST(Program, ABadSeedIsRefused) {
     Player player;
-    for (const char* args : {"--seed", "--seed x", "--seed 4294967296 game"}) {
+    const std::string try_help = usage_lines + "Try \"molverik --help\" for the options and the places searched.\n";
+    EXPECT_EQ(run_program(player, player.home, "--seed").err, "molverik: The option --seed needs a value\n" + try_help);
+    for (const char* args : {"--seed x", "--seed 4294967296 game", "--seed -1"}) {
         SCOPED_TRACE(args);
         const CommandRun run = run_program(player, player.home, args);
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err,
-                  "molverik: --seed needs a whole number from 0 to 4294967295\n"
-                  "Try 'molverik --help'.\n");
+        EXPECT_EQ(run.err, "molverik: --seed needs a whole number from 0 to 4294967295\n" + try_help);
     }
 }
 
@@ -201,6 +331,7 @@ TEST(Program, SpecialFilesInThePlaceOfTheExecutablesAreUnreadable) {
                 expected += std::string("molverik: ") +
                             (std::string(exe) == name ? "cannot open " : "no picture found in ") + exe + "\n";
             }
+            expected += pictures_failed;
             EXPECT_EQ(run.status, 1) << kind.what << " as " << name;
             EXPECT_EQ(run.err, expected) << kind.what << " as " << name;
         }
@@ -271,10 +402,10 @@ TEST(Program, CraftedExecutablesFailWithoutTakingMemory) {
     EXPECT_EQ(run.status, 1);
     // Each opened fine: too large for a DOS program, or unpacking past what
     // one can hold, each is an executable with no usable picture.
-    EXPECT_EQ(run.err,
-              "molverik: no picture found in MOLVERIK.EXE\n"
-              "molverik: no picture found in ZOPPA_#1.EXE\n"
-              "molverik: no picture found in ZOPPA_#2.EXE\n");
+    EXPECT_EQ(run.err, std::string("molverik: no picture found in MOLVERIK.EXE\n"
+                                   "molverik: no picture found in ZOPPA_#1.EXE\n"
+                                   "molverik: no picture found in ZOPPA_#2.EXE\n") +
+                           pictures_failed);
     std::printf("peak resident memory: %ld KiB\n", run.peak_kib);
     EXPECT_GT(run.peak_kib, 0);
     EXPECT_LT(run.peak_kib, 64 * 1024);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "dosdata/pklite.h"
 #include "files/data_files.h"
 #include "game/ride.h"
+#include "pc/render.h"
 #include "sound/mixer.h"
 #include "sound/mod_player.h"
 #include "sound/voice.h"
@@ -170,6 +172,56 @@ TEST_F(StandinSet, MapLeavesRoomForLivesAndMoney) {
 // The ride scene copies columns 247-309, rows 177-199 and drags it left a
 // row lower; its top row and its two rightmost columns stay behind it, so
 // they must be bare road.
+// Every line of text drawn in the VGA font at full height, read back glyph
+// by glyph: at each row, cell offset and colour, the cells whose pixels of
+// that colour are exactly one of the font's glyphs.
+std::vector<std::string> lines_in_picture(const t::Canvas& c) {
+    std::map<std::vector<std::uint8_t>, char> glyphs;
+    for (int code = 255; code >= 0; --code) {
+        std::vector<std::uint8_t> rows(vga_font.begin() + code * 16, vga_font.begin() + code * 16 + 16);
+        if (std::all_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r == 0; })) continue;
+        glyphs[rows] = static_cast<char>(code);
+    }
+    std::vector<std::string> lines;
+    for (int y = 0; y + 16 <= 200; ++y) {
+        const std::set<std::uint8_t> colours(c.pixels.begin() + y * 320, c.pixels.begin() + (y + 16) * 320);
+        for (int offset = 0; offset < 8; ++offset) {
+            for (std::uint8_t colour : colours) {
+                std::string line;
+                for (int x = offset; x + 8 <= 320; x += 8) {
+                    std::vector<std::uint8_t> rows(16, 0);
+                    for (int row = 0; row < 16; ++row) {
+                        for (int col = 0; col < 8; ++col) {
+                            if (c.pixels[static_cast<std::size_t>((y + row) * 320 + x + col)] == colour) {
+                                rows[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80u >> col);
+                            }
+                        }
+                    }
+                    const bool blank = std::all_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r == 0; });
+                    const auto found = glyphs.find(rows);
+                    line += blank ? ' ' : found != glyphs.end() ? found->second : '\x01';
+                }
+                lines.push_back(line);
+            }
+        }
+    }
+    return lines;
+}
+
+bool picture_says(const std::vector<std::string>& lines, const std::string& cp437) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(cp437) != std::string::npos; });
+}
+
+// The intro tells a player in Finnish and in English that this is not the
+// original game; the map and the street say nothing of the kind.
+TEST_F(StandinSet, IntroSaysItIsNotTheOriginalInFinnishAndEnglish) {
+    const std::vector<std::string> intro = lines_in_picture(t::draw_intro_picture());
+    EXPECT_TRUE(picture_says(intro, "korvikeaineisto, ei alkuper\x84inen peli"));
+    EXPECT_TRUE(picture_says(intro, "stand-in set, not the original game"));
+    EXPECT_FALSE(picture_says(intro, "the original game, not"));
+}
+
 TEST_F(StandinSet, RidePictureHasTheCarInItsStrip) {
     const t::Canvas ride = t::draw_ride_picture();
     auto at = [&](int x, int y) { return ride.pixels[static_cast<std::size_t>(y * 320 + x)]; };

@@ -2,9 +2,9 @@
 # The Windows checks, run by ./test.sh after the native tests: the package
 # built, the program's imports and resources, the file access, saving and
 # message tests and the demo reader's as Windows programs under Wine, two
-# programs saving into one table at once, --version and --help, the
-# repository's demos played back, then the unpacked zip played under Wine in
-# Xvfb.
+# programs saving into one table at once, --version and --help, what a
+# player is told at start, the repository's demos played back, then the
+# unpacked zip played under Wine in Xvfb.
 # Usage: tests/windows/run.sh [GAME_E2E_CHECK]   (default: the test build's)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -71,6 +71,11 @@ step "the repository's demos played back as fast as it can under Wine, each to i
 generator=$(dirname "$check")/../../tools/standin/make-standin-data
 timeout 900 env -u DISPLAY tests/demos/play_demos.sh demos "$generator" wine build-windows/stage/molverik/molverik-sdl.exe \
   || failed "the demos under Wine"
+timeout 120 wineserver -w
+
+step "what a player is told at start: --help and a refused option without a console, a window that cannot open, a named folder"
+timeout 600 tests/windows/start_messages_test.sh build-windows/stage/molverik/molverik-sdl.exe \
+  || failed "the start's messages"
 timeout 120 wineserver -w
 
 step "the unpacked zip under Wine in Xvfb"

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/standin_mark.h"
+
 namespace molverik::tools {
 
 namespace {
@@ -313,7 +315,7 @@ ModPattern build_pattern(const PatternPlan& plan) {
 
 ModSong make_standin_song() {
     ModSong song;
-    song.title = "molverik stand-in";
+    song.title = standin_song_title;
     auto& ins = song.instruments;
     ins[lead - 1] = looped_wave("lead", 32, 34, lead_wave);
     ins[bass - 1] = looped_wave("bass", 64, 58, bass_wave);

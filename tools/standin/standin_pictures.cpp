@@ -462,6 +462,9 @@ Canvas draw_intro_picture() {
     draw_outlined_text(c, (320 - text_width(sub, 2)) / 2, 70, sub, white, ink, 2, 1);
     const std::string note = to_cp437("korvikeaineisto, ei alkuperäinen peli");
     draw_outlined_text(c, (320 - text_width(note, 1)) / 2, 96, note, plate, ink, 1, 1);
+    // And for the player who reads no Finnish.
+    const std::string note_en = to_cp437("stand-in set, not the original game");
+    draw_outlined_text(c, (320 - text_width(note_en, 1)) / 2, 113, note_en, plate, ink, 1, 1);
     const std::string press = to_cp437("Paina näppäintä");
     draw_outlined_text(c, (320 - text_width(press, 1)) / 2, 184, press, white, ink, 1, 1);
 
