@@ -430,14 +430,23 @@ export class Screen {
   }
 }
 
+// The seed under which one run of the program plays its games as planned,
+// each as game-e2e-check seed reads it ("e+": Esc in the first answer
+// window, and the score enters the table), for the page's ?seed=.
+export async function seedFor(checker, ...games) {
+  const { stdout } = await run(checker, ['seed', ...games]);
+  return Number(stdout.trim());
+}
+
 // Serves the site, opens it in a fresh browser of the engine and runs
 // body({ driver, screen, site }); everything is closed again however body ends.
-export async function withSite(siteDir, checker, body, { engine = 'chromium', viewport, scale, sound } = {}) {
+// The page is opened with the query given (e.g. '?seed=5').
+export async function withSite(siteDir, checker, body, { engine = 'chromium', viewport, scale, sound, query = '' } = {}) {
   const site = await serveSite(siteDir);
   let screen = null;
   let browser = null;
   try {
-    browser = await launch(engine, site.url, { viewport, scale, sound });
+    browser = await launch(engine, site.url + query, { viewport, scale, sound });
     screen = new Screen(browser.driver, checker);
     await body({ driver: browser.driver, screen, site });
     if (browser.driver.errors.length) fail(`errors on the page: ${browser.driver.errors.join('; ')}`);
