@@ -22,11 +22,17 @@ const types = {
 
 // A static server for the site folder on a free port of 127.0.0.1. The
 // folder it serves can be changed (a new build) and the server stopped and
-// started again on the same port (the network gone and back).
+// started again on the same port (the network gone and back); delay(path),
+// when set, holds the answer for that many milliseconds (a slow network).
 export async function serveSite(site) {
-  const served = { site };
+  const served = { site, delay: null };
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const ms = served.delay ? served.delay(path) : 0;
+    if (ms > 0) setTimeout(() => answer(path, response), ms);
+    else answer(path, response);
+  });
+  const answer = (path, response) => {
     let file = join(served.site, path);
     try {
       if (statSync(file).isDirectory()) file = join(file, 'index.html');
@@ -37,7 +43,7 @@ export async function serveSite(site) {
       response.writeHead(404);
       response.end();
     }
-  });
+  };
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const port = server.address().port;
   served.server = server;

@@ -17,11 +17,12 @@ const hints = { nothing: 0, click: 1, key: 2, menu: 3, line: 4, listen: 5, wait:
 const hintName = (value) => Object.keys(hints).find((k) => hints[k] === value);
 // The ride scene looks at the keys every 49 frames (0.7 s).
 const rideLook = 49;
-// The game by taps, the hotel tapped in every answer window: seeded for
-// seven rides, four of them to the hotel, and the score into the table. The
-// first two rides turn the phone; the ride scenes from the third on have
-// five tries at a tap in their first 0.7 s.
-const rides = 7;
+// The game by taps, the hotel tapped in every answer window, seeded for its
+// rides and the score into the table. On the phone seven rides, four of
+// them to the hotel: the first two turn the phone, the ride scenes from the
+// third on have five tries at a tap in their first 0.7 s. The tablet, whose
+// page is the same, plays three, none to the hotel.
+const rides = device === 'phone' ? 7 : 3;
 const seed = await seedFor(checker, `${'h'.repeat(rides)}+`);
 
 // Relative luminance and contrast of CSS colours, as the accessibility guideline reckons them.
@@ -54,7 +55,7 @@ function contrastsInPage() {
   return found;
 }
 
-await withSite(site, checker, async ({ driver, screen }) => {
+await withSite(site, checker, async ({ driver, screen, site: served }) => {
   const { page } = driver;
   const game = new Game(driver, screen, site, { boxed: true });
   const tap = (x, y) => page.touchscreen.tap(x, y);
@@ -191,6 +192,9 @@ await withSite(site, checker, async ({ driver, screen }) => {
   console.log(`start screen: fits 320 CSS pixels (${narrow}), no name broken, ${contrasts.length} texts of contrast ` +
     `${Math.min(...contrasts.map((c) => c.ratio))}:1 or more; ${coarse ? 'a coarse pointer' : 'no coarse pointer before a touch'}`);
 
+  // The stand-in set comes over a slow network, so that its loading lasts
+  // three times as long as the page takes to look at what to say (0.1 s).
+  served.delay = (path) => (path.startsWith('/standin/') ? 300 : 0);
   await tapOn('#play-standin');
   if (!await page.evaluate(() => document.body.classList.contains('touch'))) fail('no touch layout after a touch');
 
@@ -336,7 +340,7 @@ await withSite(site, checker, async ({ driver, screen }) => {
       await tap(box.x + (hotel.x + 0.5) * box.w / 320, box.y + (hotel.y + 0.5) * box.h / 200);
       const click = await lastTouchEnd();
       ridden += 1;
-      if (ridden >= 3 && !earlyTap) {
+      if (ridden >= 3 && !earlyTap && device === 'phone') {
         // A tap in the ride scene's first 0.7 s is kept, and the car stops
         // at the scene's first look at the keys, 49 frames in. (A tap that
         // a loaded machine makes too late is tried again at the next ride.)
@@ -444,7 +448,7 @@ await withSite(site, checker, async ({ driver, screen }) => {
   }
   if (!entered) fail('the game did not enter the table');
   if (ridden !== rides) fail(`the game ended after ${ridden} rides, not ${rides}`);
-  if (!earlyTap) fail('no ride scene was tapped in its first 0.7 s');
+  if (!earlyTap && device === 'phone') fail('no ride scene was tapped in its first 0.7 s');
   await game.titleMenu();
 
   // Stored as the program wrote it, "ä" as code page 437.
