@@ -18,11 +18,12 @@ const hintName = (value) => Object.keys(hints).find((k) => hints[k] === value);
 // The ride scene looks at the keys every 49 frames (0.7 s).
 const rideLook = 49;
 // The game by taps, the hotel tapped in every answer window, seeded for its
-// rides and the score into the table. On the phone seven rides, four of
-// them to the hotel: the first two turn the phone, the ride scenes from the
-// third on have five tries at a tap in their first 0.7 s. The tablet, whose
-// page is the same, plays three, none to the hotel.
-const rides = device === 'phone' ? 7 : 3;
+// rides and the score into the table. On the phone five rides, two of them
+// to the hotel: the first two turn the phone, the ride scenes from the
+// third on have three tries at a tap in their first 0.7 s (the first try has
+// come 4 to 6 frames in, of the 47 it may take). The tablet, whose page is
+// the same, plays three, none to the hotel.
+const rides = device === 'phone' ? 5 : 3;
 const seed = await seedFor(checker, `${'h'.repeat(rides)}+`);
 
 // Relative luminance and contrast of CSS colours, as the accessibility guideline reckons them.
@@ -380,7 +381,7 @@ await withSite(site, checker, async ({ driver, screen, site: served }) => {
           return seen;
         });
         if (early.frame - click.frame >= rideLook - 2) {
-          if (++lateTaps > 4) fail(`every tap came too late into the ride scene, the last ${early.frame - click.frame} frames in`);
+          if (++lateTaps > 2) fail(`every tap came too late into the ride scene, the last ${early.frame - click.frame} frames in`);
           console.log(`a tap came ${early.frame - click.frame} frames into the ride scene: again at the next ride`);
           continue;
         }
