@@ -27,5 +27,6 @@ tests/windows/run.sh "$PWD/build-test/tests/e2e/game-e2e-check"
 tests/web/run.sh build-test
 
 # Each package made again from the same objects, byte for byte; the version
-# and licences each one carries; SHA256SUMS.
-tests/package/release_check.sh
+# and licences each one carries; SHA256SUMS. The Linux package is the one
+# that ctest made and played.
+tests/package/release_check.sh --made linux

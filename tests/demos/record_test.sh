@@ -9,9 +9,10 @@ program=$(realpath "$1") standin=$(realpath "$2") check=$(realpath "$3") shots=$
 source "$(dirname "$0")/../e2e/game_e2e_lib.sh"
 
 # A ride answered by a click, the game ended with Esc and a name, then "4".
-launch SDL_AUDIODRIVER=dummy "$program" --record "$work/whole.dem" --seed 7 "$work/game"
+launch SDL_AUDIODRIVER=dummy "$program" --record "$work/whole.dem" --seed "$(seed_for he+)" "$work/game"
 intro_to_ride_scene
-end_game_from_ride_scene demo
+ride_scene_to_score
+enter_name demo
 xdotool key 4
 poll 30 "the program to end after the farewell" eval '! app_running'
 status=0

@@ -19,6 +19,11 @@
 //   game-e2e-check speech AUDIO.raw SAMPLE.PUH PERIOD
 //       the recording (signed 16-bit mono at 22095 Hz) holds the speech
 //       sample as the mixer plays it at PERIOD, within its first 12 seconds
+//   game-e2e-check seed GAME...
+//       prints the least seed under which one run plays its games as
+//       planned, each GAME as support/seed_plan.h reads it ("he+": the
+//       hotel clicked, Esc at the next ride, the score entered); status 1
+//       when no seed below 10^8 does
 // Exit status 0 when the check holds, 1 when not, 2 on bad input; one line
 // on standard output says what was found.
 #include <algorithm>
@@ -35,6 +40,7 @@
 #include "dosdata/pictures.h"
 #include "dosdata/pklite.h"
 #include "png/png_file.h"
+#include "support/seed_plan.h"
 
 namespace {
 
@@ -241,6 +247,23 @@ int check_speech(const char* audio_path, const char* sample_path, int period) {
     return best >= 0.75 ? 0 : 1;
 }
 
+int find_seed_for(int count, char** plans) {
+    const std::vector<std::string> games(plans, plans + count);
+    for (const std::string& game : games) {
+        if (!testing::plan_is_well_formed(game)) {
+            std::fprintf(stderr, "game-e2e-check: \"%s\" is no plan of a game\n", game.c_str());
+            return 2;
+        }
+    }
+    const std::uint32_t seed = testing::find_plan_seed(games);
+    if (seed == 0) {
+        std::puts("no seed plays these games");
+        return 1;
+    }
+    std::printf("%u\n", static_cast<unsigned>(seed));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,6 +283,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 5 && std::strcmp(argv[1], "speech") == 0) return check_speech(argv[2], argv[3], std::atoi(argv[4]));
     if (argc == 3 && std::strcmp(argv[1], "sharp") == 0) return check_sharp(argv[2]);
-    std::fprintf(stderr, "usage: game-e2e-check picture|same|colour|nocolour|pixel|sharp|speech ...\n");
+    if (argc >= 3 && std::strcmp(argv[1], "seed") == 0) return find_seed_for(argc - 2, argv + 2);
+    std::fprintf(stderr, "usage: game-e2e-check picture|same|colour|nocolour|pixel|sharp|speech|seed ...\n");
     return 2;
 }

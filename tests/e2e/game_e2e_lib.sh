@@ -60,10 +60,11 @@ fi
 
 start_x
 
-# start_game [WM]: the program on the stand-in set, recording its sound.
+# start_game [wm] [ARGUMENT...]: the program on the stand-in set, recording
+# its sound.
 start_game() {
-  [[ ${1:-} == wm ]] && start_wm
-  launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$program" "$work/game"
+  [[ ${1:-} == wm ]] && { start_wm; shift; }
+  launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$program" "$work/game" "$@"
 }
 
 # The intro, its key, the title menu; then "1": the map with the pointer
@@ -115,37 +116,47 @@ intro_to_ride_scene() {
   ride_to_scene
 }
 
-# From the ride scene back to the title menu: a key for the verdict, Esc in
-# the next answer window, then a name (NAME, or "testi"), whether the game
-# entered the table or not.
-end_game_from_ride_scene() {
+# seed_for GAME...: the seed under which one run plays its games as planned
+# (see game-e2e-check seed: "he+" clicks the hotel, then Esc, and enters the
+# table); a test passes it with --seed, so that no test waits for the draws.
+seed_for() { "$check" seed "$@" || fail "no seed for the games $*"; }
+
+# From the ride scene to the score: a key for the verdict, Esc in the next
+# answer window.
+ride_scene_to_score() {
   xdotool key space
   poll 40 "the map after the verdict" shows_picture MOLVERIK.EXE 0.95
   xdotool key Escape
   poll 40 "the score screen" shows_colours "$light_green:100"
-  xdotool type --delay 40 "${1:-testi}"
-  xdotool key Return
-  poll 40 "the title menu after the game" table_or_menu
 }
 
-# play_until_in_table TABLES NAME: games from the title menu until one
-# enters the table, by the game's own draw (half of them do; twenty all kept
-# out are a chance of one in a million), and NAME is in a file that TABLES
-# (a path or a pattern without blanks, looked at anew after each game) names.
-play_until_in_table() {
-  local tables=$1 name=$2 games=0
-  in_table() {
-    local file
-    for file in $tables; do grep -aq "$name" "$file" 2>/dev/null && return 0; done
-    return 1
-  }
-  until in_table; do
-    ((games < 20)) || fail "no game of $games entered the table"
-    games=$((games + 1))
-    xdotool key 1
-    ride_to_scene
-    end_game_from_ride_scene "$name"
-    echo "game $games over"
-  done
-  echo "$name in the table after $games game(s)"
+# From the score of a game seeded to enter the table: NAME (or "testi") and
+# Enter, the table, a key, the title menu.
+enter_name() {
+  xdotool type --delay 40 "${1:-testi}"
+  xdotool key Return
+  poll 40 "the table after the entry" shows_colours "$light_blue:1000" "$magenta:-50" "$yellow:-50"
+  xdotool key space
+  poll 40 "the title menu after the game" shows_colours "${title_menu[@]}"
+}
+
+# in_table TABLES NAME: NAME is in a file that TABLES (a path, or a pattern
+# without blanks) names.
+in_table() {
+  local file
+  for file in $1; do grep -aq "$2" "$file" 2>/dev/null && return 0; done
+  return 1
+}
+
+# escape_into_table TABLES NAME: from the title menu a game of one ride
+# ended by Esc in its answer window, seeded to enter the table ("e+"), and
+# NAME written into a file that TABLES names.
+escape_into_table() {
+  xdotool key 1
+  poll 40 "the map" shows_picture MOLVERIK.EXE 0.95
+  xdotool key Escape
+  poll 40 "the score screen" shows_colours "$light_green:100"
+  enter_name "$2"
+  in_table "$1" "$2" || fail "$2 is not in $1"
+  echo "$2 in the table"
 }

@@ -27,7 +27,7 @@ cpu_share() {
 
 start_ns=$(date +%s%N)
 launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-  /usr/bin/time -v -o "$work/time.txt" "$program" "$work/game"
+  /usr/bin/time -v -o "$work/time.txt" "$program" "$work/game" --seed "$(seed_for he+)"
 until "$check" picture <(/usr/bin/import -window "$wid" png:- 2>/dev/null) "$work/game/ZOPPA_#1.EXE" 0.97 \
   >/dev/null 2>&1; do
   app_running || fail "the program ended early"
@@ -51,7 +51,8 @@ poll 40 "the ride scene" shows_picture ZOPPA_#2.EXE 0.85
 xdotool mouseup 1
 cpu_share "in the ride scene"
 
-end_game_from_ride_scene
+ride_scene_to_score
+enter_name
 xdotool key q
 poll 20 "the program to end" eval '! app_running'
 wait "$app_pid" || true

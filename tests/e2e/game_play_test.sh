@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The whole game in a real window on the stand-in set: intro with speech, title
-# menu, story, high scores, one ride, Esc to the score, back to the menu, quit.
+# menu, story, high scores, one ride, Esc to the score, a name into the table,
+# back to the menu, quit.
 # Usage: game_play_test.sh MOLVERIK MAKE_STANDIN_DATA GAME_E2E_CHECK SHOT_DIR
 set -euo pipefail
 program=$(realpath "$1") standin=$(realpath "$2") check=$(realpath "$3") shots=$(realpath -m "$4")
 # shellcheck source=tests/e2e/game_e2e_lib.sh
 source "$(dirname "$0")/game_e2e_lib.sh"
 
-start_game
+# Seeded so that the game, the hotel clicked and then Esc, enters the table.
+start_game --seed "$(seed_for he+)"
 to_title_menu
 keep_shot intro
 # The taxi on the window, for the title bar, the task bar and Alt+Tab.
@@ -45,21 +47,13 @@ keep_shot ride_scene
 cp "$work/map_pointer.png" "$shots/map_ride.png"
 
 # A key ends the scene; the verdict, then the map again for the next ride.
-xdotool key space
-poll 40 "the map after the verdict" shows_picture MOLVERIK.EXE 0.95
-echo "verdict, back on the map: $last_seen"
-
-# Esc in the next answer window ends the game: the score in light green.
-xdotool key Escape
-poll 40 "the score screen" shows_colours "$light_green:100"
-echo "score screen"
-# Entered into the table by chance: a name and Enter, then the table and a
-# key. Not entered: a key leads to the table; "esti" and Enter then land in
-# the table's wait and in the title menu, which ignores them.
-xdotool type --delay 40 testi
-xdotool key Return
-poll 40 "the title menu after the game" table_or_menu
-echo "title menu after the game"
+# Esc in its answer window ends the game: the score in light green.
+ride_scene_to_score
+echo "verdict, the map again, Esc: the score screen"
+# The name and Enter: the table, written into the game's folder, and a key.
+enter_name testi
+in_table "$work/game/[Hh][Ii][Ss][Cc][Oo][Rr][Ee].[Qq][Rr][Dd]" testi || fail "testi is not in the game folder's table"
+echo "testi in the table, and the title menu after the game"
 
 # "q": the farewell line in light grey on an otherwise empty screen for two
 # seconds, then the end.

@@ -64,6 +64,9 @@ TEST_F(Gamepad, PlayTheWholeGame) {
     const std::string name = "KUSKI";
     std::size_t typed = 0;
     bool pressed_before = false;  // whatever was held last frame is let go first
+    // A seed whose game, every ride answered at the hotel, enters the table.
+    fixed_seed_given = 1;
+    fixed_seed = 2;
     every_frame([&] {
         PadState pad;
         pad.connected = true;
@@ -129,7 +132,8 @@ TEST_F(Gamepad, PlayTheWholeGame) {
     EXPECT_TRUE(quit_chosen);
     EXPECT_GT(clicks, 0);
     EXPECT_TRUE(screen_shows("Quombix on maailman paras!"));
-    EXPECT_EQ(name_in_table, typed == name.size());
+    EXPECT_EQ(typed, name.size());
+    EXPECT_TRUE(name_in_table);
 }
 
 // In the answer window, as the map asks for the mouse every frame.

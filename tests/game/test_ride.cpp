@@ -1,6 +1,7 @@
 // The ride loop: answers, clicks, Esc, the late penalty, the ride scene and the end of a game, played on the scripted platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "pc/video.h"
 #include "sound/mod_player.h"
 #include "sound/voice.h"
+#include "support/seed_plan.h"
 
 namespace molverik::testing {
 namespace {
@@ -631,6 +633,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameOver,
 
 // The score is drawn, not earned: the same state of the generator at the end
 // gives the same score whatever the money.
+// The seeds that the end-to-end tests play come from a model of the game's
+// draws: the game, given such a seed and played as planned, must play out so.
+TEST_F(RideTest, SeedsFoundForAPlanOfGamesPlayThemSo) {
+    const auto [hotel_x, hotel_y] = centre_of(21);
+    EXPECT_EQ(destinations[hotel_destination].answer_code, region_code_at(hotel_x, hotel_y));
+    // Formatting off: one run of games a row.
+    // clang-format off
+    const std::vector<std::vector<std::string>> runs = {
+        {"e+"}, {"e-"}, {"he+"}, {"he-"}, {"e+6"}, {"hhh-"}, {"hhhhh+1"},
+        {"e+12345", "e+"}, {"e-", "he+3", "e-"},
+    };
+    // clang-format on
+    int games = 0;
+    for (const std::vector<std::string>& run : runs) {
+        const std::uint32_t seed = find_plan_seed(run);
+        ASSERT_NE(seed, 0u) << run[0];
+        rand_seed = seed;
+        for (std::size_t g = 0; g < run.size(); ++g) {
+            const std::string& plan = run[g];
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", game " + std::to_string(g + 1) + ": " + plan);
+            const std::vector<std::uint8_t> before = read_file(dir_.path() / "hiscore.qrd");
+            const std::size_t rides = plan.find_first_not_of("he");
+            for (std::size_t ride = 0; ride < rides; ++ride) {
+                if (plan[ride] == 'e') {
+                    escape_in_ride(static_cast<int>(ride) + 1, 5);
+                } else {
+                    click_in_ride(static_cast<int>(ride) + 1, 5, {hotel_x, hotel_y});
+                }
+            }
+            player_name = "Kuski" + std::to_string(++games);
+            key_head = key_tail = 0;
+            play();
+            EXPECT_EQ(windows_.size(), rides);
+            const std::vector<std::uint8_t> after = read_file(dir_.path() / "hiscore.qrd");
+            if (plan[rides] == '-') {
+                EXPECT_EQ(after, before) << "a game kept out changed the table";
+                continue;
+            }
+            const std::string table(after.begin(), after.end());
+            const std::size_t at = table.find(player_name + "\r\n");
+            ASSERT_NE(at, std::string::npos) << table;
+            const auto place =
+                static_cast<char>('1' + std::count(table.begin(), table.begin() + static_cast<long>(at), '\n') / 2);
+            if (rides + 1 < plan.size()) EXPECT_NE(plan.find(place, rides + 1), std::string::npos) << "place " << place;
+        }
+    }
+}
+
 TEST_F(RideTest, TheScoreIgnoresTheMoney) {
     std::vector<int> scores;
     for (int boosted : {0, 250}) {

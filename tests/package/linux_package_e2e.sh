@@ -25,8 +25,10 @@ mkdir -p "$home"
 chmod -R a-w "$root"
 (cd "$installed_set" && ls -la --time-style=+ . && md5sum -- *) >"$work/set_before"
 
+# start_from_menu [ARGUMENT...]: as the desktop menu starts it, with these
+# arguments added.
 start_from_menu() {
-  launch env -C "$home" HOME="$home" XDG_DATA_HOME="$data_home" SDL_AUDIODRIVER=dummy "$program"
+  launch env -C "$home" HOME="$home" XDG_DATA_HOME="$data_home" SDL_AUDIODRIVER=dummy "$program" "$@"
 }
 
 quit_from_title_menu() {
@@ -38,30 +40,17 @@ quit_from_title_menu() {
   [[ $status -eq 0 ]] || fail "the program ended with status $status"
 }
 
-start_from_menu
+# As the menu starts it, with the one argument a player would not add: a
+# seed under which a game ended by Esc in its first answer window enters the
+# table.
+start_from_menu --seed "$(seed_for e+)"
 to_title_menu
 keep_shot package_intro
 xdotool key space
 poll 30 "the title menu" shows_colours "${title_menu[@]}"
 
-# A game enters the table by chance, one in two: games of one ride, ended by
-# Esc in its answer window, until a name has been written.
 table=$data_home/molverik/standin/hiscore.qrd
-games=0
-until [[ -f $table ]]; do
-  ((games < 16)) || fail "no game of 16 entered the high-score table"
-  games=$((games + 1))
-  xdotool key 1
-  poll 40 "the map" shows_picture MOLVERIK.EXE 0.95
-  xdotool key Escape
-  poll 40 "the score screen" shows_colours "$light_green:100"
-  # Entered: the name and Enter, then the table and a key. Not entered: a
-  # key leads to the table, another to the title menu, which ignores the rest.
-  xdotool type --delay 40 testi
-  xdotool key Return
-  poll 40 "the title menu after the game" table_or_menu
-done
-echo "entered the table after $games game(s)"
+escape_into_table "$table" testi
 quit_from_title_menu
 
 # Six entries, CR LF, the new name among them; nothing else written anywhere.

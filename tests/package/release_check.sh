@@ -8,9 +8,19 @@
 # - the version in each package's name, and in the page's start screen;
 # - our licence and those of the bundled parts in each zip;
 # - packages/SHA256SUMS verifying the packages it names.
-# Usage: tests/package/release_check.sh [KIND...]   (linux windows web)
+# Usage: tests/package/release_check.sh [--made linux] [KIND...]   (linux windows web)
+#   --made linux: the Debian package made earlier in the same run (./test.sh:
+#   by ctest's linux_package_build) is taken as the first making instead of
+#   being made again, when its build is still current and its time stamps
+#   are those of this commit.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+declare -A made=()
+while [[ ${1:-} == --made ]]; do
+  [[ ${2:-} == linux ]] || { echo "usage: $0 [--made linux] [KIND...]" >&2; exit 2; }
+  made[$2]=1
+  shift 2
+done
 kinds=("$@")
 ((${#kinds[@]})) || kinds=(linux windows web)
 work=$(mktemp -d)
@@ -37,7 +47,22 @@ zip_holds() { unzip -Z1 "$1" | grep -xF "$2" >/dev/null; }
 
 for kind in "${kinds[@]}"; do
   echo "== $kind"
-  first=$(./package.sh "$kind")
+  first=''
+  if [[ -n ${made[$kind]:-} ]]; then
+    # Taken when nothing was built since, and its files carry the time of
+    # this commit; made again otherwise.
+    made_first=$PWD/packages/${expected_name[$kind]}
+    epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+    if [[ -f $made_first && $(ninja -C "${build_dir[$kind]}" -n) == *"no work to do"* &&
+      $(dpkg-deb --fsys-tarfile "$made_first" | TZ=UTC tar -tv --full-time | awk 'NR == 1 { print $4 " " $5 }') == \
+      "$(TZ=UTC date -d "@$epoch" '+%F %T')" ]]; then
+      first=$made_first
+      echo "the package made earlier in this run: ${first##*/}"
+    else
+      echo "the package made earlier is not of this build and commit: made again"
+    fi
+  fi
+  [[ -n $first ]] || first=$(./package.sh "$kind")
   [[ ${first##*/} == "${expected_name[$kind]}" ]] || fail "the $kind package is ${first##*/}, not ${expected_name[$kind]}"
   (cd packages && sha256sum --quiet -c SHA256SUMS) || fail "packages/SHA256SUMS does not verify"
   cp "$first" "$work/first"

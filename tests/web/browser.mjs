@@ -22,11 +22,17 @@ const types = {
 
 // A static server for the site folder on a free port of 127.0.0.1. The
 // folder it serves can be changed (a new build) and the server stopped and
-// started again on the same port (the network gone and back).
+// started again on the same port (the network gone and back); delay(path),
+// when set, holds the answer for that many milliseconds (a slow network).
 export async function serveSite(site) {
-  const served = { site };
+  const served = { site, delay: null };
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const ms = served.delay ? served.delay(path) : 0;
+    if (ms > 0) setTimeout(() => answer(path, response), ms);
+    else answer(path, response);
+  });
+  const answer = (path, response) => {
     let file = join(served.site, path);
     try {
       if (statSync(file).isDirectory()) file = join(file, 'index.html');
@@ -37,7 +43,7 @@ export async function serveSite(site) {
       response.writeHead(404);
       response.end();
     }
-  });
+  };
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const port = server.address().port;
   served.server = server;
@@ -432,14 +438,23 @@ export class Screen {
   }
 }
 
+// The seed under which one run of the program plays its games as planned,
+// each as game-e2e-check seed reads it ("e+": Esc in the first answer
+// window, and the score enters the table), for the page's ?seed=.
+export async function seedFor(checker, ...games) {
+  const { stdout } = await run(checker, ['seed', ...games]);
+  return Number(stdout.trim());
+}
+
 // Serves the site, opens it in a fresh browser of the engine and runs
 // body({ driver, screen, site }); everything is closed again however body ends.
-export async function withSite(siteDir, checker, body, { engine = 'chromium', viewport, scale, sound } = {}) {
+// The page is opened with the query given (e.g. '?seed=5').
+export async function withSite(siteDir, checker, body, { engine = 'chromium', viewport, scale, sound, query = '' } = {}) {
   const site = await serveSite(siteDir);
   let screen = null;
   let browser = null;
   try {
-    browser = await launch(engine, site.url, { viewport, scale, sound });
+    browser = await launch(engine, site.url + query, { viewport, scale, sound });
     screen = new Screen(browser.driver, checker);
     await body({ driver: browser.driver, screen, site });
     if (browser.driver.errors.length) fail(`errors on the page: ${browser.driver.errors.join('; ')}`);

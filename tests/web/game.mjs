@@ -120,32 +120,37 @@ export class Game {
     await this.map();
   }
 
-  // From the title menu (or a game's map) to the name prompt: games ended
-  // at their first answer window (Esc) until one enters the table, which is
-  // the game's even draw, so twenty games all kept out are a chance of one
-  // in a million. A game kept out says so, shows the table at its first key
-  // and the title menu at the next. Returns the number of games played.
-  async toNamePrompt({ fromMap = false, games = 20 } = {}) {
-    for (let round = 1; round <= games; ++round) {
-      if (round > 1 || !fromMap) {
-        await this.key('1');
-        await this.map();
-      }
-      await this.ready('mouse');
-      await this.driver.key('Escape');
-      await poll(40, 'the score screen', () => this.screen.colours(`${colour.lightGreen}:100`));
-      const next = await poll(40, 'the name prompt or the verdict', async () => {
-        const { wait } = await this.state();
-        return { 3: 'line', 2: 'key' }[wait];
-      });
-      if (next === 'line') return round;
-      if (!await this.keptOut()) fail(`game ${round}: neither the name prompt nor the verdict that keeps a game out of the table`);
-      await this.key(' ');
-      await poll(20, 'the table', () => this.screen.colours(...highScores));
-      await this.key(' ');
-      await this.titleMenu();
+  // From the title menu (or a game's map) a game ended at its answer window
+  // (Esc), to its score: returns 'line' when the program then asks for a
+  // name (the game entered the table), 'key' when it waits for a key.
+  async escapeToScore({ fromMap = false } = {}) {
+    if (!fromMap) {
+      await this.key('1');
+      await this.map();
     }
-    return fail(`no game in ${games} entered the table`);
+    await this.ready('mouse');
+    await this.driver.key('Escape');
+    await poll(40, 'the score screen', () => this.screen.colours(`${colour.lightGreen}:100`));
+    return poll(40, 'the name prompt or the verdict', async () => {
+      const { wait } = await this.state();
+      return { 3: 'line', 2: 'key' }[wait];
+    });
+  }
+
+  // To the name prompt of a game that the page's seed lets into the table.
+  async toNamePrompt({ fromMap = false } = {}) {
+    if (await this.escapeToScore({ fromMap }) !== 'line') fail('the game, seeded to enter the table, was kept out');
+  }
+
+  // A game that the page's seed keeps out of the table: it says so, shows
+  // the table at its first key and the title menu at the next.
+  async keptOutGame() {
+    if (await this.escapeToScore() !== 'key') fail('the game, seeded to be kept out of the table, asked for a name');
+    if (!await this.keptOut()) fail('the score screen of a game kept out does not say so');
+    await this.key(' ');
+    await poll(20, 'the table', () => this.screen.colours(...highScores));
+    await this.key(' ');
+    await this.titleMenu();
   }
 
   // From now on, every call the page makes to focus the phone keyboard's

@@ -1,6 +1,6 @@
 // The whole game with a gamepad alone in a browser: the page's Gamepad API, as Emscripten's SDL reads it, given a pad of the test's own.
 // Usage: node gamepad_test.mjs SITE_DIR GAME_E2E_CHECK [ENGINE]
-import { fail, poll, saw, sleep, titleMenu, withSite } from './browser.mjs';
+import { fail, poll, saw, seedFor, sleep, titleMenu, withSite } from './browser.mjs';
 import { Game, hotel, inHotel, waits } from './game.mjs';
 
 const [site, checker, engine = 'chromium'] = process.argv.slice(2);
@@ -89,8 +89,8 @@ await withSite(site, checker, async ({ driver, screen }) => {
     if (wait === waits.key) await press('a');
     return wait === waits.mouse;
   });
-  // B is Esc: the game ends. Games are ended so until one enters the
-  // table, the game's even draw (twenty kept out are a chance in a million).
+  // B is Esc: the game ends, and the page's seed lets its score into the
+  // table.
   const toTitleMenu = () => poll(30, 'the title menu', async () => {
     const { wait } = await game.state();
     if (wait !== waits.key) return false;
@@ -98,24 +98,17 @@ await withSite(site, checker, async ({ driver, screen }) => {
     await press('a');
     return false;
   });
-  let round = 1;
-  for (;; ++round) {
-    await game.ready('mouse');
-    await press('b');
-    const next = await poll(40, 'the name prompt or the verdict', async () => {
-      const { wait } = await game.state();
-      const rows = await game.textRows();
-      if (wait === waits.line && rows.some((line) => line.includes('Annapa nimesi'))) return 'line';
-      if (wait === waits.key && rows.some((line) => line.includes('Valitettavasti'))) return 'key';
-      return false;
-    });
-    if (next === 'line') break;
-    if (round === 20) fail('no game in 20 entered the table');
-    await toTitleMenu();
-    await press('a');
-    await game.map();
-  }
-  console.log(`B ended game ${round}, which entered the table`);
+  await game.ready('mouse');
+  await press('b');
+  await poll(40, 'the name prompt', async () => {
+    const { wait } = await game.state();
+    const rows = await game.textRows();
+    if (wait === waits.key && rows.some((line) => line.includes('Valitettavasti'))) {
+      fail('the seeded game was kept out of the table');
+    }
+    return wait === waits.line && rows.some((line) => line.includes('Annapa nimesi'));
+  });
+  console.log('B ended the game, which entered the table');
   // The letter picker: A types the picked "A", the d-pad right picks "B",
   // X erases it, and Start ends the name.
   await poll(10, 'the letter picker', () => driver.evaluate(() => !document.getElementById('note').hidden));
@@ -129,4 +122,4 @@ await withSite(site, checker, async ({ driver, screen }) => {
   await game.farewell();
   await game.startScreen(1);
   console.log('the d-pad and A quit: the farewell and the start screen');
-}, { engine });
+}, { engine, query: `?seed=${await seedFor(checker, 'he+')}` });

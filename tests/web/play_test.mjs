@@ -1,7 +1,7 @@
-// The browser build played on the stand-in set in one engine: start screen, intro, sound, title menu, fullscreen, a ride, a high-score entry that outlives a reload, and the way back to the start screen.
+// The browser build played on the stand-in set in one engine: start screen, intro, sound, title menu, fullscreen, a ride (in Chromium; the other engines' clicks are ratio_test's), a high-score entry that outlives a reload, and the way back to the start screen.
 // Usage: node play_test.mjs SITE_DIR GAME_E2E_CHECK chromium|firefox|webkit
 import { Buffer } from 'node:buffer';
-import { fail, highScores, poll, saw, withSite } from './browser.mjs';
+import { fail, highScores, poll, saw, seedFor, withSite } from './browser.mjs';
 import { Game, expectInHotel, hotel } from './game.mjs';
 
 const [site, checker, engine = 'chromium'] = process.argv.slice(2);
@@ -105,18 +105,22 @@ await withSite(site, checker, async ({ driver, screen }) => {
   await game.key(' ');
   await game.titleMenu();
 
-  // One ride: a click on the hotel starts the ride scene at once.
+  // One ride, in the first engine: a click on the hotel starts the ride
+  // scene at once. The other engines' clicks land at every pixel ratio in
+  // ratio_test, and their game here is ended at its first answer window.
   await game.key('1');
   await game.map();
-  const seen = await game.clickOnMap(hotel.x, hotel.y);
-  expectInHotel(seen, 'the click');
-  console.log(`ride scene after a click at mouse (${seen.x}, ${seen.y})`);
-  await game.endRide();
-  console.log('verdict, and back on the map');
+  if (engine === 'chromium') {
+    const seen = await game.clickOnMap(hotel.x, hotel.y);
+    expectInHotel(seen, 'the click');
+    console.log(`ride scene after a click at mouse (${seen.x}, ${seen.y})`);
+    await game.endRide();
+    console.log('verdict, and back on the map');
+  }
 
-  // Esc ends the game; whether the score enters the table is the game's draw.
-  const games = await game.toNamePrompt({ fromMap: true });
-  console.log(`game ${games}: the name prompt`);
+  // Esc ends the game; the page's seed lets its score into the table.
+  await game.toNamePrompt({ fromMap: true });
+  console.log('Esc: the score, and the name prompt');
   await driver.type('Kuski ä');
   await driver.key('Enter');
   await poll(40, 'the table', () => screen.colours(...highScores));
@@ -201,4 +205,4 @@ await withSite(site, checker, async ({ driver, screen }) => {
   const exitStatus = await driver.evaluate(() => window.molverikPage.exitStatus);
   if (exitStatus !== 0) fail(`the program ended with status ${exitStatus}`);
   console.log('back on the start screen, status 0');
-}, { engine });
+}, { engine, query: `?seed=${await seedFor(checker, engine === 'chromium' ? 'he+' : 'e+')}` });

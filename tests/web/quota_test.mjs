@@ -1,7 +1,7 @@
 // A browser store that refuses the table (the origin's quota made tiny through the DevTools protocol): the page says so in Finnish and English, the table stays for the visit, and the next save, or the next start, stores it.
 // Usage: node quota_test.mjs SITE_DIR GAME_E2E_CHECK
 import { Buffer } from 'node:buffer';
-import { fail, highScores, poll, saw, serveSite, withSite } from './browser.mjs';
+import { fail, highScores, poll, saw, seedFor, serveSite, withSite } from './browser.mjs';
 import { Game } from './game.mjs';
 
 const [siteDir, checker] = process.argv.slice(2);
@@ -62,23 +62,27 @@ await withSite(siteDir, checker, async ({ driver, screen, site }) => {
     await game.startScreen(runs);
   };
 
-  // A full store: the save is refused, the page says so, and the table
-  // with the entry is shown all the same. An entry drawn sixth would be
-  // dropped by the next save by the game's rule: the store is refused
-  // again until one is above it.
+  // A full store and a game kept out of the table: nothing to save, and
+  // nothing said. (This origin's program is seeded for that game, then one
+  // entered above the sixth place, then one entered anywhere.)
   await setQuota(site.url, 1);
   await game.playStandin();
-  let refused = null;
-  let refusedName = null;
-  while (!refused || placeOf(refused, refusedName) === 6) {
-    refusedName = nextName();
-    refused = await save(refusedName);
-    if (!placeOf(refused, refusedName)) fail(`the table after a refused save is [${show(refused)}], without ${refusedName}`);
-    await expectNote();
-    if (await storedHas(refusedName)) fail(`${refusedName} is in the store that refused it`);
-    console.log(`store full: [${show(refused)}] shown, and the page says so`);
-    await leave();
-  }
+  await game.keptOutGame();
+  if (!await noNote()) fail('the page says that a score could not be saved after a game kept out of the table');
+  if (await game.storedTable()) fail('a table is stored after a game kept out of it');
+  console.log('store full, a game kept out of the table: nothing stored, nothing said');
+
+  // The save is refused, the page says so, and the table with the entry is
+  // shown all the same. The entry is above the sixth place, which the next
+  // save would drop by the game's rule.
+  const refusedName = nextName();
+  const refused = await save(refusedName);
+  const refusedPlace = placeOf(refused, refusedName);
+  if (!refusedPlace || refusedPlace === 6) fail(`the table after a refused save is [${show(refused)}], without ${refusedName} above the sixth place`);
+  await expectNote();
+  if (await storedHas(refusedName)) fail(`${refusedName} is in the store that refused it`);
+  console.log(`store full: [${show(refused)}] shown, and the page says so`);
+  await leave();
 
   // Room again: the next save stores the refused entry with its own.
   await setQuota(site.url);
@@ -96,7 +100,7 @@ await withSite(siteDir, checker, async ({ driver, screen, site }) => {
   // game with room again stores it.
   const other = await serveSite(siteDir);
   try {
-    await driver.goto(other.url);
+    await driver.goto(`${other.url}?seed=${await seedFor(checker, 'e+')}`);
     await setQuota(other.url, 1);
     await game.playStandin();
     const startName = nextName();
@@ -129,4 +133,4 @@ await withSite(siteDir, checker, async ({ driver, screen, site }) => {
   } finally {
     await other.stop();
   }
-});
+}, { query: `?seed=${await seedFor(checker, 'e-', 'e+12345', 'e+')}` });

@@ -37,18 +37,21 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 desktop=$logs/desktop-shots
 # lane NAME "TEST [ARG]"...: one test after another, each a node test on the
-# site, or a command of its own; the lane stops at the first that fails.
+# site, or a command of its own, with the seconds it took; the lane stops at
+# the first that fails.
 lane() {
-  local name=$1 words
+  local name=$1 words start
   shift
   for entry in "$@"; do
     echo "== $entry"
+    start=$SECONDS
     if [[ $entry == desktop_shots ]]; then
       ./desktop_shots.sh "$native/src/main/molverik" "$native/tools/standin/make-standin-data" "$checker" "$desktop" || return 1
     else
       read -r -a words <<<"$entry"
       node "${words[0]}.mjs" "$site" "$checker" "${words[@]:1}" || return 1
     fi
+    echo "-- $entry: $((SECONDS - start)) s"
   done >"$logs/$name" 2>&1
 }
 lane chromium "play_test chromium" "ratio_test chromium" "fallback_test" "pick_test" "zip_test" "load_order_test" "offline_test $make_icon" \

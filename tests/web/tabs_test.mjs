@@ -1,6 +1,6 @@
 // Two tabs play the stand-in set at once and each saves a name, one after the other in both orders and both at the same moment; a third tab, open all along, shows every entry that the game's rule keeps.
 // Usage: node tabs_test.mjs SITE_DIR GAME_E2E_CHECK
-import { Screen, fail, highScores, poll, withSite } from './browser.mjs';
+import { Screen, fail, highScores, poll, seedFor, withSite } from './browser.mjs';
 import { Game } from './game.mjs';
 
 const [siteDir, checker] = process.argv.slice(2);
@@ -14,13 +14,22 @@ const names = {
 const nameList = (table) => table.map((entry) => entry.name);
 const placeOf = (table, name) => nameList(table).indexOf(name) + 1;
 const show = (table) => table.map(({ name, score }) => `${name} ${score}`).join(', ');
+// Each tab's program seeded for its three games, each ended by Esc at its
+// first answer window: an entry the other tab's later save is to keep is
+// drawn above the sixth place, which the game's rule drops at the next save.
+// A saves first, then B; B first, then A; both at once.
+const seeds = {
+  A: await seedFor(checker, 'e+12345', 'e+', 'e+12345'),
+  B: await seedFor(checker, 'e+', 'e+12345', 'e+12345'),
+};
 
 await withSite(siteDir, checker, async ({ driver, screen, site }) => {
   const tab = (name, tabDriver, tabScreen) => ({ name, driver: tabDriver, game: new Game(tabDriver, tabScreen, siteDir) });
   const a = tab('A', driver, screen);
   const others = [];
   for (const name of ['B', 'C']) {
-    const tabDriver = await driver.newWindow(site.url);
+    // The third tab plays no game.
+    const tabDriver = await driver.newWindow(name === 'B' ? `${site.url}?seed=${seeds.B}` : site.url);
     others.push(tab(name, tabDriver, new Screen(tabDriver, checker)));
   }
   const [b, c] = others;
@@ -65,21 +74,14 @@ await withSite(siteDir, checker, async ({ driver, screen, site }) => {
     // The table the third tab showed last.
     let previous = null;
 
-    // One tab saves, then the other. Both games run before either saves. An
-    // entry drawn for the sixth place is dropped by the next save whatever
-    // happens, so the first tab enters again until its entry is above it.
+    // One tab saves, then the other. Both games run before either saves.
     for (const [first, second] of [[a, b], [b, a]]) {
       const what = `${first.name} then ${second.name}`;
       await Promise.all([first.game.toNamePrompt(), second.game.toNamePrompt()]);
-      let firstName = nextName(first);
-      let firstTable = await enter(first, firstName);
-      while (placeOf(firstTable, firstName) === 6) {
-        console.log(`${what}: ${firstName} drawn sixth, tab ${first.name} plays again`);
-        await leave(first);
-        await first.game.toNamePrompt();
-        firstName = nextName(first);
-        firstTable = await enter(first, firstName);
-      }
+      const firstName = nextName(first);
+      const firstTable = await enter(first, firstName);
+      const firstPlace = placeOf(firstTable, firstName);
+      if (!firstPlace || firstPlace === 6) fail(`${what}: ${firstName} is not above the sixth place in [${show(firstTable)}]`);
       const secondName = nextName(second);
       const secondTable = await enter(second, secondName);
       expectSavedAfter(secondTable, secondName, firstTable, what);
@@ -92,46 +94,30 @@ await withSite(siteDir, checker, async ({ driver, screen, site }) => {
     // Both press Enter at once. The lock lets one save first; the other's
     // save keeps its entry, and each tab shows the table as it is stored
     // when it comes to show it.
-    for (let attempt = 1; ; ++attempt) {
-      const what = `both at once (${attempt})`;
-      await Promise.all([a.game.toNamePrompt(), b.game.toNamePrompt()]);
-      const entries = [[a, nextName(a)], [b, nextName(b)]];
-      await Promise.all(entries.map(([t, name]) => t.driver.type(name)));
-      await Promise.all(entries.map(([t]) => t.driver.key('Enter')));
-      const tables = await Promise.all(entries.map(([t]) => shownTable(t)));
-      await Promise.all([leave(a), leave(b)]);
-      const third = await thirdTable();
-      const before = previous;
-      previous = third;
-      if (!tables.some((table) => show(table) === show(third))) {
-        fail(`${what}: the third tab shows [${show(third)}], which neither tab showed: [${tables.map(show).join('] [')}]`);
-      }
-      const missing = entries.filter(([, name]) => placeOf(third, name) === 0);
-      if (missing.length === 0) {
-        const old = nameList(third).filter((name) => !entries.some(([, entered]) => entered === name));
-        if (old.join('|') !== nameList(before).slice(0, old.length).join('|')) {
-          fail(`${what}: the older entries of [${show(third)}] are not the first ones of [${show(before)}]`);
-        }
-        console.log(`${what}: both entries in the third tab: [${show(third)}]`);
-        break;
-      }
-      // An entry is missing. The game's rule drops an entry drawn sixth at
-      // the next save, so it is lost only when its tab showed it higher up;
-      // a tab whose table came after the other's save does not tell, and
-      // the round is played again, as after a sixth place.
-      const [[t, name]] = missing;
-      const own = tables[entries.findIndex(([other]) => other === t)];
-      const place = placeOf(own, name);
-      if (missing.length > 1 || (place > 0 && place < 6)) {
-        fail(`${what}: ${missing.map(([, lost]) => lost).join(' and ')} lost: tab ${t.name} showed [${show(own)}], the third tab shows [${show(third)}]`);
-      }
-      if (attempt === 5) fail(`${what}: ${name} was not in the table five times`);
-      console.log(`${what}: ${name} ${place ? 'drawn sixth' : 'not seen in its own table'}, both enter again`);
+    const what = 'both at once';
+    await Promise.all([a.game.toNamePrompt(), b.game.toNamePrompt()]);
+    const entries = [[a, nextName(a)], [b, nextName(b)]];
+    await Promise.all(entries.map(([t, name]) => t.driver.type(name)));
+    await Promise.all(entries.map(([t]) => t.driver.key('Enter')));
+    const tables = await Promise.all(entries.map(([t]) => shownTable(t)));
+    await Promise.all([leave(a), leave(b)]);
+    const third = await thirdTable();
+    if (!tables.some((table) => show(table) === show(third))) {
+      fail(`${what}: the third tab shows [${show(third)}], which neither tab showed: [${tables.map(show).join('] [')}]`);
     }
+    const missing = entries.filter(([, name]) => placeOf(third, name) === 0);
+    if (missing.length) {
+      fail(`${what}: ${missing.map(([, lost]) => lost).join(' and ')} lost: the tabs showed [${tables.map(show).join('] [')}], the third tab shows [${show(third)}]`);
+    }
+    const old = nameList(third).filter((name) => !entries.some(([, entered]) => entered === name));
+    if (old.join('|') !== nameList(previous).slice(0, old.length).join('|')) {
+      fail(`${what}: the older entries of [${show(third)}] are not the first ones of [${show(previous)}]`);
+    }
+    console.log(`${what}: both entries in the third tab: [${show(third)}]`);
     for (const t of others) {
       if (t.driver.errors.length) fail(`errors in tab ${t.name}: ${t.driver.errors.join('; ')}`);
     }
   } finally {
     for (const t of others) t.game.screen.close();
   }
-});
+}, { query: `?seed=${seeds.A}` });

@@ -1,7 +1,7 @@
 // The whole game with fingers alone on an emulated phone (portrait, turned to landscape mid-game) or tablet: taps, gestures that are no taps, Back, the page out of sight, and the phone keyboard's input events, never a key or a mouse.
 // Usage: node touch_test.mjs SITE_DIR GAME_E2E_CHECK phone|tablet [chromium|firefox]
 import { Buffer } from 'node:buffer';
-import { colour, fail, highScores, poll, saw, sleep, titleMenu, withSite } from './browser.mjs';
+import { colour, fail, highScores, poll, saw, seedFor, sleep, titleMenu, withSite } from './browser.mjs';
 import { Game, hotel, waits } from './game.mjs';
 
 const [site, checker, device = 'phone', engine = 'chromium'] = process.argv.slice(2);
@@ -17,6 +17,14 @@ const hints = { nothing: 0, click: 1, key: 2, menu: 3, line: 4, listen: 5, wait:
 const hintName = (value) => Object.keys(hints).find((k) => hints[k] === value);
 // The ride scene looks at the keys every 49 frames (0.7 s).
 const rideLook = 49;
+// The game by taps, the hotel tapped in every answer window, seeded for its
+// rides and the score into the table. On the phone five rides, two of them
+// to the hotel: the first two turn the phone, the ride scenes from the
+// third on have three tries at a tap in their first 0.7 s (the first try has
+// come 4 to 6 frames in, of the 47 it may take). The tablet, whose page is
+// the same, plays three, none to the hotel.
+const rides = device === 'phone' ? 5 : 3;
+const seed = await seedFor(checker, `${'h'.repeat(rides)}+`);
 
 // Relative luminance and contrast of CSS colours, as the accessibility guideline reckons them.
 function contrastsInPage() {
@@ -48,7 +56,7 @@ function contrastsInPage() {
   return found;
 }
 
-await withSite(site, checker, async ({ driver, screen }) => {
+await withSite(site, checker, async ({ driver, screen, site: served }) => {
   const { page } = driver;
   const game = new Game(driver, screen, site, { boxed: true });
   const tap = (x, y) => page.touchscreen.tap(x, y);
@@ -185,6 +193,9 @@ await withSite(site, checker, async ({ driver, screen }) => {
   console.log(`start screen: fits 320 CSS pixels (${narrow}), no name broken, ${contrasts.length} texts of contrast ` +
     `${Math.min(...contrasts.map((c) => c.ratio))}:1 or more; ${coarse ? 'a coarse pointer' : 'no coarse pointer before a touch'}`);
 
+  // The stand-in set comes over a slow network, so that its loading lasts
+  // three times as long as the page takes to look at what to say (0.1 s).
+  served.delay = (path) => (path.startsWith('/standin/') ? 300 : 0);
   await tapOn('#play-standin');
   if (!await page.evaluate(() => document.body.classList.contains('touch'))) fail('no touch layout after a touch');
 
@@ -262,195 +273,183 @@ await withSite(site, checker, async ({ driver, screen }) => {
     if (await program('_molverik_held') !== 1) fail('the game goes on while the page asks');
   };
 
-  // Games by taps until one enters the table: "1" tapped on its line (low in
-  // the row), the hotel in every answer window, the ride scene and the
-  // score's pages tapped on; turned to landscape in the first game and back.
-  // Each game enters by an even draw, so twenty games all kept out are a
-  // chance of one in a million; each that is kept out must say so.
+  // The game by taps: "1" tapped on its line (low in the row), the hotel in
+  // every answer window, the ride scene and the score's pages tapped on;
+  // turned to landscape in the first ride and back in the second.
   let entered = false;
-  let rides = 0;
+  let ridden = 0;
   let earlyTap = false;
   let lateTaps = 0;
-  for (let round = 1; round <= 20 && !entered; ++round) {
-    let keptOut = false;
-    await waitHint(hints.menu);
-    const { x, y } = await rowAt(8, 35);
-    await tap(x, y + 4);
-    await game.map();
-    if (round === 1) {
-      await fits('the map', game.standin('MOLVERIK.EXE'), 0.95);
-      await backInGame();
-      const held = await frames();
-      await sleep(500);
-      if (await frames() > held + 2) fail('the frames run on while the page asks');
-      await tapOn('#keep-playing');
-      await poll(10, 'the game to go on', async () => (await frames()) > held + 10);
-      if (!await page.evaluate(() => history.state && history.state.molverik === 'game')) fail('no history entry for the next Back');
-      console.log('Back during a game: the page asks, the game waits, and goes on');
-    }
-    for (;;) {
-      const now = await poll(90, 'the next thing to tap', async () => {
-        const value = await hint();
-        saw(`hint ${value}`);
-        return [hints.click, hints.key, hints.menu, hints.line].includes(value) && value;
-      });
-      if (now === hints.click) {
-        if (rides === 0 && device === 'phone') {
-          // Out of sight for 10 s in the answer window: the clock and the
-          // sound stop; back in sight the same window waits for a tap to go
-          // on, with the time it had left. (A phone's test is enough: the
-          // tablet's page is the same.)
-          await page.evaluate(() => {
-            document.addEventListener('visibilitychange', () => {
-              const { module } = window.molverikPage;
-              window.whenHidden = { frames: module._molverik_frames(), mixed: module._molverik_mixed_frames() };
-            }, { once: true });
-          });
-          const other = await driver.browser.newPage();
-          await other.bringToFront();
-          await poll(10, 'the page out of sight', () => page.evaluate(() => document.hidden));
-          await sleep(10000);
-          const before = await page.evaluate(() => window.whenHidden);
-          const away = await page.evaluate(() => {
+  await waitHint(hints.menu);
+  const { x, y } = await rowAt(8, 35);
+  await tap(x, y + 4);
+  await game.map();
+  await fits('the map', game.standin('MOLVERIK.EXE'), 0.95);
+  await backInGame();
+  const held = await frames();
+  await sleep(500);
+  if (await frames() > held + 2) fail('the frames run on while the page asks');
+  await tapOn('#keep-playing');
+  await poll(10, 'the game to go on', async () => (await frames()) > held + 10);
+  if (!await page.evaluate(() => history.state && history.state.molverik === 'game')) fail('no history entry for the next Back');
+  console.log('Back during a game: the page asks, the game waits, and goes on');
+  for (;;) {
+    const now = await poll(90, 'the next thing to tap', async () => {
+      const value = await hint();
+      saw(`hint ${value}`);
+      return [hints.click, hints.key, hints.menu, hints.line].includes(value) && value;
+    });
+    if (now === hints.click) {
+      if (ridden === 0 && device === 'phone') {
+        // Out of sight for 10 s in the answer window: the clock and the
+        // sound stop; back in sight the same window waits for a tap to go
+        // on, with the time it had left. (A phone's test is enough: the
+        // tablet's page is the same.)
+        await page.evaluate(() => {
+          document.addEventListener('visibilitychange', () => {
             const { module } = window.molverikPage;
-            return { frames: module._molverik_frames(), mixed: module._molverik_mixed_frames() };
-          });
-          await page.bringToFront();
-          await other.close();
-          await poll(10, 'the page in sight', () => page.evaluate(() => !document.hidden));
-          await poll(10, 'the word to tap to go on', () => page.evaluate(() => document.getElementById('tap-hint').textContent.startsWith('Napauta jatkaaksesi')));
-          const shown = await frames();
-          if (away.frames - before.frames > 2 || shown - before.frames > 2) {
-            fail(`the clock ran on out of sight: frames ${before.frames}, ${away.frames} after 10 s, ${shown} back in sight`);
-          }
-          if (away.mixed - before.mixed > 4096) fail(`the sound played on out of sight: ${away.mixed - before.mixed} frames mixed`);
-          if ((await game.state()).wait !== waits.mouse) fail('the answer window is gone after the page was out of sight');
-          await tap(5, 5);
-          await poll(10, 'the game to go on', async () => (await frames()) > shown + 5);
-          if ((await game.state()).wait !== waits.mouse) fail('the tap that went on did more than go on');
-          await poll(10, 'the sound to go on', () => page.evaluate((mixed) => window.molverikPage.module._molverik_mixed_frames() > mixed + 2205, away.mixed));
-          console.log(`out of sight for 10 s in the answer window: frames ${before.frames} -> ${away.frames}, ` +
-            `${away.mixed - before.mixed} sound frames mixed; back, a tap went on in the same window`);
+            window.whenHidden = { frames: module._molverik_frames(), mixed: module._molverik_mixed_frames() };
+          }, { once: true });
+        });
+        const other = await driver.browser.newPage();
+        await other.bringToFront();
+        await poll(10, 'the page out of sight', () => page.evaluate(() => document.hidden));
+        await sleep(10000);
+        const before = await page.evaluate(() => window.whenHidden);
+        const away = await page.evaluate(() => {
+          const { module } = window.molverikPage;
+          return { frames: module._molverik_frames(), mixed: module._molverik_mixed_frames() };
+        });
+        await page.bringToFront();
+        await other.close();
+        await poll(10, 'the page in sight', () => page.evaluate(() => !document.hidden));
+        await poll(10, 'the word to tap to go on', () => page.evaluate(() => document.getElementById('tap-hint').textContent.startsWith('Napauta jatkaaksesi')));
+        const shown = await frames();
+        if (away.frames - before.frames > 2 || shown - before.frames > 2) {
+          fail(`the clock ran on out of sight: frames ${before.frames}, ${away.frames} after 10 s, ${shown} back in sight`);
         }
-        const box = await layout();
-        await tap(box.x + (hotel.x + 0.5) * box.w / 320, box.y + (hotel.y + 0.5) * box.h / 200);
-        const click = await lastTouchEnd();
-        rides += 1;
-        if (rides >= 3 && !earlyTap) {
-          // A tap in the ride scene's first 0.7 s is kept, and the car stops
-          // at the scene's first look at the keys, 49 frames in. (A tap that
-          // a loaded machine makes too late is tried again at the next ride.)
-          await page.evaluate(() => {
-            const { module } = window.molverikPage;
-            window.rideFrames = { waits: [], lastShown: null };
-            const show = module.showFrame;
-            module.showFrame = (...args) => {
-              if (window.rideFrames) window.rideFrames.lastShown = { frame: module._molverik_frames(), time: performance.now() };
-              return show(...args);
-            };
-            (function sample() {
-              if (!window.rideFrames) return;
-              window.rideFrames.waits.push(module._molverik_input_wait());
-              requestAnimationFrame(sample);
-            })();
-          });
-          await page.evaluate(() => new Promise((resolve, reject) => {
-            const { module } = window.molverikPage;
-            const until = performance.now() + 5000;
-            (function look() {
-              if (module._molverik_input_wait() === 0) {
-                resolve();
-              } else if (performance.now() > until) {
-                reject(new Error('the ride scene never waited for nothing'));
-              } else {
-                setTimeout(look, 5);
-              }
-            })();
-          }));
-          await tapPicture();
-          const early = await lastTouchEnd();
-          await poll(30, 'the ride scene to take the tap', async () => ![hints.key, hints.wait].includes(await hint()));
-          const ride = await page.evaluate(() => {
-            const seen = window.rideFrames;
-            window.rideFrames = null;
-            return seen;
-          });
-          if (early.frame - click.frame >= rideLook - 2) {
-            if (++lateTaps > 4) fail(`every tap came too late into the ride scene, the last ${early.frame - click.frame} frames in`);
-            console.log(`a tap came ${early.frame - click.frame} frames into the ride scene: again at the next ride`);
-            continue;
-          }
-          earlyTap = true;
-          if (ride.waits.includes(waits.key)) fail('the ride scene waited for a key after an early tap');
-          const stopped = ride.lastShown.frame - click.frame;
-          if (stopped > rideLook + 3) fail(`the car stopped ${stopped} frames after the click, not at the first look`);
-          console.log(`a tap ${early.frame - click.frame} frames into the ride scene: the car stopped ${stopped} frames ` +
-            `after the click, ${ride.lastShown.frame - early.frame} frames and ${Math.round(ride.lastShown.time - early.time)} ms after the tap`);
+        if (away.mixed - before.mixed > 4096) fail(`the sound played on out of sight: ${away.mixed - before.mixed} frames mixed`);
+        if ((await game.state()).wait !== waits.mouse) fail('the answer window is gone after the page was out of sight');
+        await tap(5, 5);
+        await poll(10, 'the game to go on', async () => (await frames()) > shown + 5);
+        if ((await game.state()).wait !== waits.mouse) fail('the tap that went on did more than go on');
+        await poll(10, 'the sound to go on', () => page.evaluate((mixed) => window.molverikPage.module._molverik_mixed_frames() > mixed + 2205, away.mixed));
+        console.log(`out of sight for 10 s in the answer window: frames ${before.frames} -> ${away.frames}, ` +
+          `${away.mixed - before.mixed} sound frames mixed; back, a tap went on in the same window`);
+      }
+      const box = await layout();
+      await tap(box.x + (hotel.x + 0.5) * box.w / 320, box.y + (hotel.y + 0.5) * box.h / 200);
+      const click = await lastTouchEnd();
+      ridden += 1;
+      if (ridden >= 3 && !earlyTap && device === 'phone') {
+        // A tap in the ride scene's first 0.7 s is kept, and the car stops
+        // at the scene's first look at the keys, 49 frames in. (A tap that
+        // a loaded machine makes too late is tried again at the next ride.)
+        await page.evaluate(() => {
+          const { module } = window.molverikPage;
+          window.rideFrames = { waits: [], lastShown: null };
+          const show = module.showFrame;
+          module.showFrame = (...args) => {
+            if (window.rideFrames) window.rideFrames.lastShown = { frame: module._molverik_frames(), time: performance.now() };
+            return show(...args);
+          };
+          (function sample() {
+            if (!window.rideFrames) return;
+            window.rideFrames.waits.push(module._molverik_input_wait());
+            requestAnimationFrame(sample);
+          })();
+        });
+        await page.evaluate(() => new Promise((resolve, reject) => {
+          const { module } = window.molverikPage;
+          const until = performance.now() + 5000;
+          (function look() {
+            if (module._molverik_input_wait() === 0) {
+              resolve();
+            } else if (performance.now() > until) {
+              reject(new Error('the ride scene never waited for nothing'));
+            } else {
+              setTimeout(look, 5);
+            }
+          })();
+        }));
+        await tapPicture();
+        const early = await lastTouchEnd();
+        await poll(30, 'the ride scene to take the tap', async () => ![hints.key, hints.wait].includes(await hint()));
+        const ride = await page.evaluate(() => {
+          const seen = window.rideFrames;
+          window.rideFrames = null;
+          return seen;
+        });
+        if (early.frame - click.frame >= rideLook - 2) {
+          if (++lateTaps > 2) fail(`every tap came too late into the ride scene, the last ${early.frame - click.frame} frames in`);
+          console.log(`a tap came ${early.frame - click.frame} frames into the ride scene: again at the next ride`);
           continue;
         }
-        await game.rideScene();
-        if (device !== 'phone') {
-          // A tablet stays upright.
-          if (rides === 1) await hintInSight('in portrait');
-        } else if (rides === 1) {
-          await page.setViewport(landscape);
-          await fits('the ride scene in landscape', game.standin('ZOPPA_#2.EXE'), 0.85);
-          await hintInSight('in landscape');
-        } else if (rides === 2) {
-          await page.setViewport(portrait);
-          await fits('the ride scene in portrait again', game.standin('ZOPPA_#2.EXE'), 0.85);
-          await hintInSight('in portrait');
-        }
-        // The ride scene's end is waited for, so that the pages after the
-        // game are the only text that a key to tap stands for below.
-        await waitHint(hints.key);
-        await tapPicture();
-        await poll(30, 'the ride scene to take the tap', async () => ![hints.key, hints.wait].includes(await hint()));
-      } else if (now === hints.line) {
-        // The phone's keyboard opens only within a tap: its button at the
-        // name prompt, whose tap focuses the field inside its own event.
-        // Letters then come as input events after a keydown of 229, as a
-        // phone keyboard sends them.
-        if (await page.evaluate(() => document.activeElement.id === 'keyboard-field')) fail('the keyboard opened without a tap');
-        await poll(10, 'the name button', () => page.evaluate(() => !document.getElementById('name-button').hidden));
-        await tapOn('#name-button');
-        await poll(10, 'the keyboard open', () => page.evaluate(() => document.activeElement.id === 'keyboard-field'));
-        const calls = await game.focusCalls();
-        if (!calls.length || calls.some((type) => !['click', 'touchend'].includes(type))) {
-          fail(`the field was focused in ${JSON.stringify(calls)}, not only inside a tap's event`);
-        }
-        await page.evaluate(async (text) => {
-          const field = document.getElementById('keyboard-field');
-          for (const char of text) {
-            field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Unidentified', keyCode: 229, bubbles: true }));
-            field.value += char;
-            field.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: char, bubbles: true }));
-            await new Promise((resolve) => setTimeout(resolve, 30));
-          }
-          field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', keyCode: 13, bubbles: true }));
-        }, 'Kuski ä');
-        await poll(20, 'the table', () => screen.colours(...highScores));
-        if (await screen.same(builtIn, 100)) fail('the table after the entry looks like the built-in one');
-        await poll(10, 'the keyboard closed', () => page.evaluate(() => document.activeElement.id !== 'keyboard-field'));
-        entered = true;
-        console.log(`game ${round}: the name entered the table (the field focused in ${calls.join(', ')}), and the keyboard closed`);
-        await waitHint(hints.key);
-        await tapPicture();
-        break;
-      } else if (now === hints.key) {
-        // Text pages after a game that did not enter the table.
-        keptOut ||= await game.keptOut();
-        await tapPicture();
-        await sleep(300);
-      } else if (now === hints.menu && await screen.colours(...titleMenu)) {
-        if (!keptOut) fail(`game ${round}: back in the title menu without the name prompt or the verdict that keeps a game out of the table`);
-        console.log(`game ${round}: not in the table`);
-        break;
+        earlyTap = true;
+        if (ride.waits.includes(waits.key)) fail('the ride scene waited for a key after an early tap');
+        const stopped = ride.lastShown.frame - click.frame;
+        if (stopped > rideLook + 3) fail(`the car stopped ${stopped} frames after the click, not at the first look`);
+        console.log(`a tap ${early.frame - click.frame} frames into the ride scene: the car stopped ${stopped} frames ` +
+          `after the click, ${ride.lastShown.frame - early.frame} frames and ${Math.round(ride.lastShown.time - early.time)} ms after the tap`);
+        continue;
       }
+      await game.rideScene();
+      if (device !== 'phone') {
+        // A tablet stays upright.
+        if (ridden === 1) await hintInSight('in portrait');
+      } else if (ridden === 1) {
+        await page.setViewport(landscape);
+        await fits('the ride scene in landscape', game.standin('ZOPPA_#2.EXE'), 0.85);
+        await hintInSight('in landscape');
+      } else if (ridden === 2) {
+        await page.setViewport(portrait);
+        await fits('the ride scene in portrait again', game.standin('ZOPPA_#2.EXE'), 0.85);
+        await hintInSight('in portrait');
+      }
+      // The ride scene's end is waited for, so that the pages after the
+      // game are the only text that a key to tap stands for below.
+      await waitHint(hints.key);
+      await tapPicture();
+      await poll(30, 'the ride scene to take the tap', async () => ![hints.key, hints.wait].includes(await hint()));
+    } else if (now === hints.line) {
+      // The phone's keyboard opens only within a tap: its button at the
+      // name prompt, whose tap focuses the field inside its own event.
+      // Letters then come as input events after a keydown of 229, as a
+      // phone keyboard sends them.
+      if (await page.evaluate(() => document.activeElement.id === 'keyboard-field')) fail('the keyboard opened without a tap');
+      await poll(10, 'the name button', () => page.evaluate(() => !document.getElementById('name-button').hidden));
+      await tapOn('#name-button');
+      await poll(10, 'the keyboard open', () => page.evaluate(() => document.activeElement.id === 'keyboard-field'));
+      const calls = await game.focusCalls();
+      if (!calls.length || calls.some((type) => !['click', 'touchend'].includes(type))) {
+        fail(`the field was focused in ${JSON.stringify(calls)}, not only inside a tap's event`);
+      }
+      await page.evaluate(async (text) => {
+        const field = document.getElementById('keyboard-field');
+        for (const char of text) {
+          field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Unidentified', keyCode: 229, bubbles: true }));
+          field.value += char;
+          field.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: char, bubbles: true }));
+          await new Promise((resolve) => setTimeout(resolve, 30));
+        }
+        field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', keyCode: 13, bubbles: true }));
+      }, 'Kuski ä');
+      await poll(20, 'the table', () => screen.colours(...highScores));
+      if (await screen.same(builtIn, 100)) fail('the table after the entry looks like the built-in one');
+      await poll(10, 'the keyboard closed', () => page.evaluate(() => document.activeElement.id !== 'keyboard-field'));
+      entered = true;
+      console.log(`${ridden} rides: the name entered the table (the field focused in ${calls.join(', ')}), and the keyboard closed`);
+      await waitHint(hints.key);
+      await tapPicture();
+      break;
+    } else {
+      // Between the rides and the name prompt the game asks for nothing.
+      fail(`after ${ridden} rides: ${await game.keptOut() ? 'the game was kept out of the table' : `a tap asked for (hint ${hintName(now)})`}, not the name prompt`);
     }
   }
-  if (!entered) fail('no game in twenty entered the table');
-  if (!earlyTap) fail('no ride scene was tapped in its first 0.7 s');
+  if (!entered) fail('the game did not enter the table');
+  if (ridden !== rides) fail(`the game ended after ${ridden} rides, not ${rides}`);
+  if (!earlyTap && device === 'phone') fail('no ride scene was tapped in its first 0.7 s');
   await game.titleMenu();
 
   // Stored as the program wrote it, "ä" as code page 437.
@@ -488,4 +487,4 @@ await withSite(site, checker, async ({ driver, screen }) => {
     await game.startScreen(1);
     console.log('quit by a tap: the start screen again');
   }
-}, { engine, viewport: portrait });
+}, { engine, viewport: portrait, query: `?seed=${seed}` });

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows zip as a player meets it, under Wine in a real X window:
 # 1. molverik-sdl.exe alone in an empty folder named with "ä" (no data/, no
-#    DLL beside it) plays the stand-in set built into it, with its icon, and
-#    keeps that set's table in %APPDATA%\molverik\standin;
+#    DLL beside it) plays the stand-in set built into it, with its icon, a
+#    whole game by mouse and keys, and keeps that set's table in
+#    %APPDATA%\molverik\standin;
 # 2. started with a folder named with "ä" and spaces, it plays the set there;
 # 3. a read-only game folder (a read-only mount, as a CD): the entries go to
 #    a folder named after it in %APPDATA%\molverik, a second game's table
@@ -61,7 +62,8 @@ quit_from_title_menu() {
 alone="$work/Yksin ä"
 mkdir "$alone"
 cp "$program" "$alone/"
-play "$alone/molverik-sdl.exe"
+# Seeded so that the game, the hotel clicked and then Esc, enters the table.
+play "$alone/molverik-sdl.exe" --seed "$(seed_for he+)"
 to_title_menu
 keep_shot windows_intro
 # The window carries the icon from the program's resources.
@@ -71,7 +73,11 @@ grep -q 'Icon ([0-9]* x [0-9]*)' <<<"$icon" || fail "the window shows no icon"
 echo "the built-in set's intro, with the icon on the window"
 xdotool key space
 poll 30 "the title menu" shows_colours "${title_menu[@]}"
-play_until_in_table "$appdata/molverik/standin/hiscore.qrd" testi
+xdotool key 1
+ride_to_scene
+ride_scene_to_score
+enter_name testi
+in_table "$appdata/molverik/standin/hiscore.qrd" testi || fail "testi is not in %APPDATA%\\molverik\\standin"
 quit_from_title_menu
 [[ $(ls -A "$alone") == molverik-sdl.exe ]] || fail "something was written beside the program: $(ls -A "$alone")"
 echo "the built-in set's table is in %APPDATA%\\molverik\\standin; q: status 0"
@@ -106,35 +112,33 @@ else
   before=$(cd "$first" && sha256sum -- * | sha256sum)
   # place_in NAME TABLE: the place of NAME's entry in the table.
   place_in() { tr -d '\r' <"$2" | awk -v name="$1" 'NR % 2 == 1 && $0 == name { print (NR + 1) / 2; exit }'; }
+  # Games of one ride ended by Esc, seeded to enter above the sixth place:
+  # the DOS game drops the sixth entry at every new one.
+  above_sixth=$(seed_for e+12345)
   for name in eka toka; do
-    play "$program" "$(windows_path "$first")"
+    play "$program" "$(windows_path "$first")" --seed "$above_sixth"
     to_title_menu
     xdotool key space
     poll 30 "the title menu" shows_colours "${title_menu[@]}"
-    play_until_in_table "$appdata/molverik/peli-*/hiscore.qrd" "$name"
+    escape_into_table "$appdata/molverik/peli-*/hiscore.qrd" "$name"
     [[ $(fallbacks | wc -l) -eq 1 ]] || fail "not one folder for the table: $(fallbacks)"
     quit_from_title_menu
     [[ $name == eka ]] && eka_place=$(place_in eka "$(fallbacks)/hiscore.qrd")
   done
   table=$(fallbacks)/hiscore.qrd
   grep -aq 'Levyn 1' "$table" || fail "the folder's own table was not the one kept up"
-  # The DOS game drops the sixth entry at every new one: an entry drawn the
-  # sixth place is gone with the next.
-  if ((eka_place < 6)); then
-    grep -aq eka "$table" || fail "the second game's table lost the first game's entry"
-  else
-    echo "the first entry was drawn the sixth place, and the second game dropped it"
-  fi
+  ((eka_place < 6)) || fail "the first entry went to place $eka_place, not above the sixth"
+  grep -aq eka "$table" || fail "the second game's table lost the first game's entry"
   [[ $(cd "$first" && sha256sum -- * | sha256sum) == "$before" ]] || fail "the read-only folder changed"
   echo "read-only folder: both entries in $(basename "$(dirname "$table")"), the folder as it was"
 
   second="$work/Levy ä 2/peli"
   read_only_copy "$second" || fail "the second read-only mount"
-  play "$program" "$(windows_path "$second")"
+  play "$program" "$(windows_path "$second")" --seed "$(seed_for e+)"
   to_title_menu
   xdotool key space
   poll 30 "the title menu" shows_colours "${title_menu[@]}"
-  play_until_in_table "$appdata/molverik/peli-*/hiscore.qrd" kolmas
+  escape_into_table "$appdata/molverik/peli-*/hiscore.qrd" kolmas
   quit_from_title_menu
   [[ $(fallbacks | wc -l) -eq 2 ]] || fail "not two folders for two tables: $(fallbacks)"
   second_table=$(fallbacks | grep -vx "$(dirname "$table")")/hiscore.qrd
