@@ -5,6 +5,21 @@
 
 #include "main/game_dir.h"
 
+// The help lines of the options that read the same on every system: the
+// seed and the demos. A macro, so that each system's help stays one literal.
+#define MOLVERIK_SEED_AND_DEMO_HELP                                                    \
+    "  --seed N      start the game's draws at N (0 to 4294967295) instead of the\n"   \
+    "                clock, so that the same play gives the same game\n"               \
+    "  --record DEMO write the game into the file DEMO as it is played: every key,\n"  \
+    "                click and tick of the clock (with --seed N, or a seed from the\n" \
+    "                clock)\n"                                                         \
+    "  --play DEMO   play the demo DEMO back in the window, with sound; Esc or\n"      \
+    "                closing the window stops it\n"                                    \
+    "  --timedemo DEMO  play the demo DEMO back as fast as the machine can, with no\n" \
+    "                window or sound, and print frames, seconds, frames a second\n"    \
+    "                and the checksums of its picture and sound; a demo played\n"      \
+    "                back saves no high scores\n"
+
 namespace molverik {
 
 // The short usage: the command line, the places searched and the keys.

@@ -668,7 +668,7 @@ TEST_F(RideTest, SeedsFoundForAPlanOfGamesPlayThemSo) {
             EXPECT_EQ(windows_.size(), rides);
             const std::vector<std::uint8_t> after = read_file(dir_.path() / "hiscore.qrd");
             if (plan[rides] == '-') {
-                EXPECT_EQ(after, before) << "a game kept out changed the table";
+                EXPECT_EQ(after, before) << "the game its seed keeps out of the table changed it";
                 continue;
             }
             const std::string table(after.begin(), after.end());

@@ -146,7 +146,7 @@ export class Game {
   // the table at its first key and the title menu at the next.
   async keptOutGame() {
     if (await this.escapeToScore() !== 'key') fail('the game, seeded to be kept out of the table, asked for a name');
-    if (!await this.keptOut()) fail('the score screen of a game kept out does not say so');
+    if (!await this.keptOut()) fail('the score screen of the game seeded to be kept out does not say so');
     await this.key(' ');
     await poll(20, 'the table', () => this.screen.colours(...highScores));
     await this.key(' ');

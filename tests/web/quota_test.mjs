@@ -62,13 +62,13 @@ await withSite(siteDir, checker, async ({ driver, screen, site }) => {
     await game.startScreen(runs);
   };
 
-  // A full store and a game kept out of the table: nothing to save, and
-  // nothing said. (This origin's program is seeded for that game, then one
+  // A full store and the game this origin's seed keeps out of the table:
+  // nothing to save, and nothing said. (The seed plays that game, then one
   // entered above the sixth place, then one entered anywhere.)
   await setQuota(site.url, 1);
   await game.playStandin();
   await game.keptOutGame();
-  if (!await noNote()) fail('the page says that a score could not be saved after a game kept out of the table');
+  if (!await noNote()) fail('the page says that a score could not be saved after the game seeded to be kept out');
   if (await game.storedTable()) fail('a table is stored after a game kept out of it');
   console.log('store full, a game kept out of the table: nothing stored, nothing said');
 
