@@ -3,30 +3,37 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/install-packages.sh build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
+# part NAME COMMAND...: run one part of the run and say how long it took, so
+# that a slow part shows itself in any run's log.
+part() {
+  local name=$1 start=$SECONDS
+  shift
+  "$@"
+  echo "-- test.sh part '$name': $((SECONDS - start)) s" >&2
+}
+
+part packages tools/install-packages.sh build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsdl2-dev libgtest-dev libbenchmark-dev libstb-dev \
   xvfb xauth xdotool x11-utils imagemagick openbox espeak-ng sox \
   dpkg-dev lintian desktop-file-utils appstream unzip diffoscope-minimal x11-xserver-utils strace
 
 # Layout and lint first: a slip fails here, before minutes of building.
-tools/check-format.sh
-tools/lint.sh
+part format tools/check-format.sh
+part lint tools/lint.sh
 
 export CC=clang CXX=clang++
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+part configure cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMOLVERIK_TESTS=ON -DMOLVERIK_BENCH=ON -DMOLVERIK_SANITIZE=ON -DMOLVERIK_FUZZ=ON >/dev/null
-cmake --build build-test
-cd build-test
-ctest --output-on-failure -j2 --timeout 600
-cd ..
+part build cmake --build build-test
+part ctest ctest --test-dir build-test --output-on-failure -j2 --timeout 600
 
 # The Windows program: cross-built, its tests under Wine, the zip played.
-tests/windows/run.sh "$PWD/build-test/tests/e2e/game-e2e-check"
+part windows tests/windows/run.sh "$PWD/build-test/tests/e2e/game-e2e-check"
 
 # The browser build, played in Debian's Chromium and Firefox ESR and in WebKitGTK.
-tests/web/run.sh build-test
+part browser tests/web/run.sh build-test
 
 # Each package made again from the same objects, byte for byte; the version
 # and licences each one carries; SHA256SUMS. The Linux package is the one
 # that ctest made and played.
-tests/package/release_check.sh --made linux
+part release tests/package/release_check.sh --made linux
