@@ -4,10 +4,22 @@
 set -euo pipefail
 
 missing=()
-for pkg in "$@"; do
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
-done
+find_missing() {
+  local pkg status
+  missing=()
+  for pkg in "$@"; do
+    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+  done
+}
+find_missing "$@"
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+# The test run's parts start at once and each installs what it needs: one
+# installs at a time, and each then asks again what another left missing.
+exec 9>"${TMPDIR:-/tmp}/molverik-install-packages.lock"
+flock 9
+find_missing "$@"
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 echo "Installing: ${missing[*]}"
