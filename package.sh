@@ -26,6 +26,9 @@ for kind in "${kinds[@]}"; do
   made+=("$("tools/package/$kind.sh")")
 done
 # Names relative to packages/, so that `sha256sum -c SHA256SUMS` works there.
-(cd packages && for path in "${made[@]}"; do sha256sum "${path##*/}"; done) >packages/SHA256SUMS.new
-mv packages/SHA256SUMS.new packages/SHA256SUMS
+# Through a file of its own: two makings at once must not share one.
+sums=$(mktemp packages/SHA256SUMS.XXXXXX)
+(cd packages && for path in "${made[@]}"; do sha256sum "${path##*/}"; done) >"$sums"
+chmod 644 "$sums"
+mv "$sums" packages/SHA256SUMS
 printf '%s\n' "${made[@]}"
