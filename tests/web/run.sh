@@ -4,8 +4,8 @@
 # selenium-webdriver, and the repository's demos played back by the browser
 # build in Node. Usage: tests/web/run.sh NATIVE_TEST_BUILD_DIR
 # (a configured build with MOLVERIK_TESTS, for make-standin-data, make-icon
-# and game-e2e-check). The tests run in two lanes at once: most of their time
-# is the game's own waits.
+# and game-e2e-check). The tests run in lanes side by side, as many as the
+# machine has cores for (MOLVERIK_BROWSER_LANES sets it).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -36,35 +36,91 @@ make_icon=$native/tools/icon/make-icon
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 desktop=$logs/desktop-shots
-# lane NAME "TEST [ARG]"...: one test after another, each a node test on the
-# site, or a command of its own, with the seconds it took; the lane stops at
-# the first that fails.
-lane() {
-  local name=$1 words start
-  shift
-  for entry in "$@"; do
-    echo "== $entry"
-    start=$SECONDS
-    if [[ $entry == desktop_shots ]]; then
-      ./desktop_shots.sh "$native/src/main/molverik" "$native/tools/standin/make-standin-data" "$checker" "$desktop" || return 1
-    else
-      read -r -a words <<<"$entry"
-      node "${words[0]}.mjs" "$site" "$checker" "${words[@]:1}" || return 1
-    fi
-    echo "-- $entry: $((SECONDS - start)) s"
-  done >"$logs/$name" 2>&1
+# Every test, the longest first (seconds on an idle machine), so that the
+# lanes end close together. "desktop_shots" makes the desktop's pictures
+# that the test after it compares with, so the two are one entry.
+tests=(
+  "touch_test phone firefox"             # 87
+  "touch_test phone"                     # 83
+  "quota_test"                           # 71
+  "ratio_test chromium"                  # 68
+  "ratio_test firefox"                   # 66
+  "touch_test tablet"                    # 61
+  "play_test chromium"                   # 44
+  "play_test firefox"                    # 44
+  "play_test webkit"                     # 37
+  "gamepad_test firefox"                 # 36
+  "offline_test $make_icon"              # 33
+  "tabs_test"                            # 32
+  "gamepad_test chromium"                # 31
+  "pick_test"                            # 25
+  "ratio_test webkit"                    # 25
+  "desktop_shots; desktop_compare_test $desktop" # 24
+  "zip_test"                             # 24
+  "comforts_test firefox"                # 19
+  "silent_test"                          # 16
+  "comforts_test chromium"               # 14
+  "demo_test $native/tests/demos/record-demo" # 14
+  "fallback_test"                        # 13
+  "load_order_test"                      # 1
+  "sound_worklet_test"                   # 1
+)
+# Lanes at once: most of a test's time is the game's own waits, so a machine
+# with cores to spare runs more of them side by side.
+lanes=${MOLVERIK_BROWSER_LANES:-$(($(nproc) >= 8 ? 4 : 2))}
+
+# run_test "TEST [ARG]": a node test on the site, or the desktop's pictures.
+run_test() {
+  local words
+  read -r -a words <<<"$1"
+  if [[ ${words[0]} == desktop_shots ]]; then
+    ./desktop_shots.sh "$native/src/main/molverik" "$native/tools/standin/make-standin-data" "$checker" "$desktop"
+  else
+    node "${words[0]}.mjs" "$site" "$checker" "${words[@]:1}"
+  fi
 }
-lane chromium "play_test chromium" "ratio_test chromium" "fallback_test" "pick_test" "zip_test" "load_order_test" "offline_test $make_icon" \
-  desktop_shots "desktop_compare_test $desktop" "touch_test phone" "quota_test" "gamepad_test chromium" "comforts_test chromium" \
-  "demo_test $native/tests/demos/record-demo" &
-chromium_lane=$!
-lane others "sound_worklet_test" "play_test firefox" "ratio_test firefox" "silent_test" "touch_test phone firefox" "touch_test tablet" \
-  "play_test webkit" "ratio_test webkit" "tabs_test" "gamepad_test firefox" "comforts_test firefox" &
-others_lane=$!
+# lane: takes the next test no lane has taken yet, until none are left or
+# one has failed; each test's output goes to a log of its own.
+echo 0 >"$logs/next"
+next_test() {
+  (
+    flock 9
+    local n
+    n=$(<"$logs/next")
+    echo $((n + 1)) >"$logs/next"
+    echo "$n"
+  ) 9>"$logs/next.lock"
+}
+lane() {
+  local i step start steps
+  while [[ ! -e $logs/failed ]]; do
+    i=$(next_test)
+    ((i < ${#tests[@]})) || return 0
+    IFS=';' read -r -a steps <<<"${tests[$i]}"
+    for step in "${steps[@]}"; do
+      step=${step# }
+      echo "== $step"
+      start=$SECONDS
+      if ! run_test "$step"; then
+        touch "$logs/failed"
+        return 1
+      fi
+      echo "-- $step: $((SECONDS - start)) s"
+    done >>"$logs/test.$i" 2>&1
+  done
+}
+pids=()
+for ((n = 0; n < lanes; n++)); do
+  lane &
+  pids+=($!)
+done
 status=0
-wait "$chromium_lane" || status=1
-wait "$others_lane" || status=1
-cat "$logs/chromium" "$logs/others"
+for pid in "${pids[@]}"; do
+  wait "$pid" || status=1
+done
+for i in "${!tests[@]}"; do
+  [[ -f $logs/test.$i ]] && cat "$logs/test.$i"
+done
 if [[ $status -ne 0 ]]; then
   echo "browser tests failed"
   exit 1
