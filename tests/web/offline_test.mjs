@@ -40,9 +40,6 @@ try {
       fail(`the manifest: ${JSON.stringify(manifest)}`);
     }
     await poll(30, 'the service worker', () => offlineReady(page).catch(() => false));
-    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-    if (installabilityErrors.length) fail(`not installable: ${JSON.stringify(installabilityErrors)}`);
-    console.log('installable: no installability errors');
 
     // Played once, then the server is gone: a new tab plays the stand-in set.
     const game = new Game(driver, screen, site);
@@ -88,6 +85,13 @@ try {
     await game.intro();
     if ((await builds(page)).join() !== 'new,new') fail('the new page runs with an old part');
     console.log('the next start runs the new build whole');
+
+    // Asked last: Chromium's check of installability sends the active worker
+    // an event of its own that keeps it busy for half a minute, and a new
+    // version waits that long to take over.
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    if (installabilityErrors.length) fail(`not installable: ${JSON.stringify(installabilityErrors)}`);
+    console.log('installable: no installability errors');
   });
 
   // Fullscreen refused: the site in a frame of another site that does not
