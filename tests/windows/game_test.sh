@@ -3,7 +3,7 @@
 # 1. molverik-sdl.exe alone in an empty folder named with "ä" (no data/, no
 #    DLL beside it) plays the stand-in set built into it, with its icon, a
 #    whole game by mouse and keys, and keeps that set's table in
-#    %APPDATA%\molverik\standin;
+#    %APPDATA%\molverik\standin; demos played back at the game's pace;
 # 2. started with a folder named with "ä" and spaces, it plays the set there;
 # 3. a read-only game folder (a read-only mount, as a CD): the entries go to
 #    a folder named after it in %APPDATA%\molverik, a second game's table
@@ -81,6 +81,31 @@ in_table "$appdata/molverik/standin/hiscore.qrd" testi || fail "testi is not in 
 quit_from_title_menu
 [[ $(ls -A "$alone") == molverik-sdl.exe ]] || fail "something was written beside the program: $(ls -A "$alone")"
 echo "the built-in set's table is in %APPDATA%\\molverik\\standin; q: status 0"
+
+# --- 1b. Demos at the game's pace, on the set they were recorded with (the
+# stand-in set with tones for speech). The story demo plays to its end, no
+# faster than its frames' time, and ends the program; the whole game's is
+# stopped by Esc at its intro. Neither writes a table.
+table_before=$(sha256sum <"$appdata/molverik/standin/hiscore.qrd")
+demos=$(cd "$(dirname "$0")/../../demos" && pwd)
+"$(dirname "$check")/../../tools/standin/make-standin-data" --tones "$work/tones" >/dev/null 2>&1
+tones=$(windows_path "$work/tones")
+started=$SECONDS
+play "$alone/molverik-sdl.exe" --play "$(windows_path "$demos/story.dem")" "$tones"
+poll 30 "the demo's intro" shows_picture ZOPPA_#1.EXE 0.97
+poll 60 "the story demo to end" eval '! app_running'
+ended_with 0
+# 912 frames at 70.086 a second are 13 s.
+((SECONDS - started >= 13)) || fail "the story demo played in $((SECONDS - started)) s, faster than the game"
+play "$alone/molverik-sdl.exe" --play "$(windows_path "$demos/whole-game.dem")" "$tones"
+poll 30 "the demo's intro" shows_picture ZOPPA_#1.EXE 0.97
+xdotool key Escape
+ended_with 0
+[[ $(sha256sum <"$appdata/molverik/standin/hiscore.qrd") == "$table_before" ]] || fail "a demo played back changed the table"
+[[ $(ls -A "$alone") == molverik-sdl.exe ]] || fail "a demo played back wrote beside the program: $(ls -A "$alone")"
+! find "$work/tones" "$appdata/molverik" -iname 'hiscore*' ! -path "$appdata/molverik/standin/hiscore.qrd" | grep -q . \
+  || fail "a demo played back wrote a table: $(find "$work/tones" "$appdata/molverik" -iname 'hiscore*')"
+echo "--play: the story demo at the game's pace to its end, the whole game's stopped by Esc; the table untouched"
 
 # --- 2. A folder named with "ä" and spaces, given as a Windows path.
 game_dir="$work/Pelit ä/Molverik peli"
