@@ -3,7 +3,8 @@
 # 1. molverik-sdl.exe alone in an empty folder named with "ä" (no data/, no
 #    DLL beside it) plays the stand-in set built into it, with its icon, a
 #    whole game by mouse and keys, and keeps that set's table in
-#    %APPDATA%\molverik\standin; demos played back at the game's pace;
+#    %APPDATA%\molverik\standin; demos played back at the game's pace, and
+#    one recorded there and played back under Wine and on Linux;
 # 2. started with a folder named with "ä" and spaces, it plays the set there;
 # 3. a read-only game folder (a read-only mount, as a CD): the entries go to
 #    a folder named after it in %APPDATA%\molverik, a second game's table
@@ -106,6 +107,26 @@ ended_with 0
 ! find "$work/tones" "$appdata/molverik" -iname 'hiscore*' ! -path "$appdata/molverik/standin/hiscore.qrd" | grep -q . \
   || fail "a demo played back wrote a table: $(find "$work/tones" "$appdata/molverik" -iname 'hiscore*')"
 echo "--play: the story demo at the game's pace to its end, the whole game's stopped by Esc; the table untouched"
+
+# Recorded under Wine from the window's own input, and played back as fast
+# as it can under Wine and by the Linux build: the same frames and sound.
+play "$alone/molverik-sdl.exe" --record "$(windows_path "$work/wine.dem")" --seed 7 "$tones"
+to_title_menu
+xdotool mousemove --window "$wid" 40 40
+xdotool key space
+poll 30 "the title menu" shows_colours "${title_menu[@]}"
+quit_from_title_menu
+timeout 120 env -u DISPLAY LC_ALL=C.UTF-8 WINEDEBUG=-all wine "$alone/molverik-sdl.exe" --timedemo "$(windows_path "$work/wine.dem")" \
+  "$tones" >"$work/wine_play.out" 2>"$work/wine_play.err" || fail "the demo recorded under Wine: $(cat "$work/wine_play.err")"
+"$(dirname "$check")/../../src/main/molverik" --timedemo "$work/wine.dem" "$work/tones" >"$work/linux_play.out" 2>&1 \
+  || fail "the Linux build refused the demo recorded under Wine: $(cat "$work/linux_play.out")"
+under_wine=$(grep '^checksum ' "$work/wine_play.out" | tr -d '\r' || true)
+on_linux=$(grep '^checksum ' "$work/linux_play.out" || true)
+[[ $under_wine == "$on_linux" && $under_wine =~ frames=([0-9]+) ]] \
+  || fail "the demo recorded under Wine played back as '$under_wine' under Wine and '$on_linux' on Linux"
+# The intro alone waits 444 frames for its voices.
+((BASH_REMATCH[1] > 444)) || fail "the demo recorded under Wine holds ${BASH_REMATCH[1]} frames"
+echo "--record under Wine: $under_wine, the same under Wine and on Linux"
 
 # --- 2. A folder named with "ä" and spaces, given as a Windows path.
 game_dir="$work/Pelit ä/Molverik peli"
