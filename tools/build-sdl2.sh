@@ -43,9 +43,14 @@ flock 8
 if [[ ! -f $source_dir/CMakeLists.txt ]]; then
   if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
     echo "Adding Debian's source package lists" >&2
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-      | "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q >&2
+    # Under tools/install-packages.sh's lock: a part of the test run that
+    # installs packages at the same moment would fight over apt's lists.
+    (
+      flock 7
+      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+        | "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+      "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q >&2
+    ) 7>"${TMPDIR:-/tmp}/molverik-install-packages.lock"
   fi
   download=$(mktemp -d)
   (cd "$download" && apt-get source --download-only -q "libsdl2=$deb_version" >&2)
