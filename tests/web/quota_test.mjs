@@ -69,8 +69,8 @@ await withSite(siteDir, checker, async ({ driver, screen, site }) => {
   await game.playStandin();
   await game.keptOutGame();
   if (!await noNote()) fail('the page says that a score could not be saved after the game seeded to be kept out');
-  if (await game.storedTable()) fail('a table is stored after a game kept out of it');
-  console.log('store full, a game kept out of the table: nothing stored, nothing said');
+  if (await game.storedTable()) fail('a table is stored after the game seeded to be kept out of it');
+  console.log('store full, the game seeded to be kept out of the table: nothing stored, nothing said');
 
   // The save is refused, the page says so, and the table with the entry is
   // shown all the same. The entry is above the sixth place, which the next
