@@ -121,11 +121,14 @@ void window_event(const SDL_WindowEvent& event) {
 namespace {
 
 // During playback the player's input stops the demo and does nothing else:
-// the game takes the recorded input in its place.
+// the game takes the recorded input in its place. The window is still the
+// player's, and drawn again where it lost its picture.
 void pump_playback_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) stop_demo_playback();
+        if (event.type == SDL_WINDOWEVENT) window_event(event.window);
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) forget_shown_screen();
         if (event.type != SDL_KEYDOWN) continue;
         const SDL_Keycode key = event.key.keysym.sym;
         if (key == SDLK_ESCAPE) stop_demo_playback();

@@ -7,10 +7,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "demo/demo.h"
 #include "pc/gamepad.h"
 #include "pc/input.h"
 #include "pc/key_ring.h"
@@ -761,6 +763,35 @@ TEST_F(Platform, AStillScreenIsDrawnAgainWhereTheWindowLostItsPicture) {
     EXPECT_EQ(presented_in(1), 1u);
 }
 
+// A demo played back at the game's pace keeps the window the player's: a
+// still screen is drawn again where the window lost its picture, as in a
+// game. The demo is recorded by the same frames, so that it ends with them.
+TEST(DemoPlayback, DrawsAStillScreenAgainWhereTheWindowLostItsPicture) {
+    testing::TempDir dir;
+    const std::string demo = dir.prefix() + "still.dem";
+    const auto frames = [](bool playing) {
+        testing::reset_keyboard_and_mouse();
+        ASSERT_EQ(display_open("MOLVERIK"), 1);
+        set_cursor_visible(0);
+        const std::uint32_t first = presented_in(2);
+        if (playing) push(window_event(SDL_WINDOWEVENT_EXPOSED));
+        const std::uint32_t exposed = presented_in(3);
+        if (playing) push(event_of_type(SDL_RENDER_TARGETS_RESET));
+        const std::uint32_t reset = presented_in(3);
+        display_close();
+        if (playing) {
+            EXPECT_EQ(first, 1u);
+            EXPECT_EQ(exposed, 1u);
+            EXPECT_EQ(reset, 1u);
+        }
+    };
+    ASSERT_EQ(start_demo_recording(demo.c_str(), 1), "");
+    frames(false);
+    ASSERT_EQ(start_demo_playback(demo.c_str(), DemoMode::play), "");
+    frames(true);
+    EXPECT_EQ(demo_mode, DemoMode::off);
+}
+
 TEST_F(Platform, AFrameEndsNoSoonerThanItsDeadline) {
     for (int i = 0; i < 20; ++i) {
         present_frame();
@@ -910,7 +941,7 @@ protected:
     void SetUp() override {
         for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
             const char* value = std::getenv(name);
-            saved.emplace_back(name, value != nullptr ? value : "");
+            saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
         }
         setenv("HOME", testing::utf8(dir.path()).c_str(), 1);
         setenv("XDG_CONFIG_HOME", testing::utf8(dir.path() / "config").c_str(), 1);
@@ -918,7 +949,14 @@ protected:
     }
     void TearDown() override {
         Platform::TearDown();
-        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+        // What was not set is not set again, empty, for the tests after.
+        for (const auto& [name, value] : saved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
     }
     std::vector<std::filesystem::path> pictures() const {
         std::vector<std::filesystem::path> files;
@@ -929,7 +967,7 @@ protected:
         return files;
     }
     testing::TempDir dir;
-    std::vector<std::pair<std::string, std::string>> saved;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
 TEST_F(Picture, F12SavesWhatTheWindowShows) {
