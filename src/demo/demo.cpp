@@ -13,6 +13,8 @@
 
 #include "demo/demo_file.h"
 #include "files/data_files.h"
+#include "files/native_files.h"
+#include "files/report.h"
 #include "files/saved_files.h"
 #include "game/game_flow.h"
 #include "pc/key_ring.h"
@@ -63,14 +65,12 @@ std::uint64_t sample_remainder = 0;
 std::vector<std::int16_t> mixed(1024);
 bool figures_shown = false;
 
-void say(const std::string& message) { std::fprintf(stderr, "molverik: %s\n", message.c_str()); }
-
 // --- recording
 
 void write_record(const std::vector<std::uint8_t>& bytes) {
     if (out == nullptr) return;
     if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
-        say("the demo " + demo_path + " could not be written further; the game goes on unrecorded");
+        report_problem("the demo " + demo_path + " could not be written further; the game goes on unrecorded");
         std::fclose(out);
         out = nullptr;
         demo_mode = DemoMode::off;
@@ -209,7 +209,7 @@ void take_sound() {
 
 }  // namespace
 
-bool start_demo_recording(const char* path, std::uint32_t seed) {
+std::string start_demo_recording(const char* path, std::uint32_t seed) {
     demo_path = path;
     DemoHeader header;
     header.program_version = MOLVERIK_VERSION;
@@ -217,60 +217,38 @@ bool start_demo_recording(const char* path, std::uint32_t seed) {
     header.sound_menu = sound_menu_flag != 0;
     header.files_hash = hash_game_files();
     header.table = table_now(header.has_table);
-    out = std::fopen(path, "wb");
-    if (out == nullptr) {
-        say("cannot write the demo " + demo_path);
-        return false;
-    }
+    out = open_file(path, "wb");
+    if (out == nullptr) return "cannot write the demo " + demo_path;
     demo_mode = DemoMode::record;
     write_record(encode_demo_header(header));
     if (out != nullptr) std::fflush(out);
     fixed_seed_given = 1;
     fixed_seed = seed;
-    return out != nullptr;
+    return out != nullptr ? "" : "cannot write the demo " + demo_path;
 }
 
-bool start_demo_playback(const char* path, DemoMode mode) {
+std::string start_demo_playback(const char* path, DemoMode mode) {
     demo_path = path;
     std::error_code error;
     const std::size_t path_size = std::strlen(path);
     const std::filesystem::path demo_file(std::u8string(path, path + path_size));
     const std::uintmax_t size = std::filesystem::file_size(demo_file, error);
-    if (error) {
-        say("cannot read the demo " + demo_path);
-        return false;
-    }
-    if (size > demo_size_limit) {
-        say("the demo " + demo_path + " is too large to be a demo (over 64 MiB)");
-        return false;
-    }
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        say("cannot read the demo " + demo_path);
-        return false;
-    }
+    if (error) return "cannot read the demo " + demo_path;
+    if (size > demo_size_limit) return "the demo " + demo_path + " is too large to be a demo (over 64 MiB)";
+    std::FILE* file = open_file(path, "rb");
+    if (file == nullptr) return "cannot read the demo " + demo_path;
     demo_bytes.resize(static_cast<std::size_t>(size));
     const std::size_t n = std::fread(demo_bytes.data(), 1, demo_bytes.size(), file);
     // It may have grown since it was measured: what goes past the limit still counts.
     const bool more = std::fgetc(file) != EOF;
     std::fclose(file);
-    if (n != demo_bytes.size() || more) {
-        say("cannot read the demo " + demo_path + " whole");
-        return false;
-    }
+    if (n != demo_bytes.size() || more) return "cannot read the demo " + demo_path + " whole";
     demo = check_demo(demo_bytes);
-    if (!demo.error.empty()) {
-        say("the demo " + demo_path + " " + demo.error);
-        return false;
-    }
-    if (demo.header.files_hash != hash_game_files()) {
-        say("the demo " + demo_path + " was recorded with other game files than these");
-        return false;
-    }
-    if (!keep_saves_apart(demo.header)) {
-        say("no folder for the demo's high-score table in the system's temporary files");
-        return false;
-    }
+    if (!demo.error.empty()) return "the demo " + demo_path + " " + demo.error;
+    if (demo.header.files_hash != hash_game_files())
+        return "the demo " + demo_path + " was recorded with other game files than these";
+    if (!keep_saves_apart(demo.header))
+        return "no folder for the demo's high-score table in the system's temporary files";
     reader = DemoReader{demo_bytes, demo.body, demo.playable_end};
     demo_mode = mode;
     audio_offline = mode == DemoMode::timedemo;
@@ -278,7 +256,7 @@ bool start_demo_playback(const char* path, DemoMode mode) {
     fixed_seed = demo.header.seed;
     sound_menu_flag = demo.header.sound_menu ? 1 : 0;
     started = std::chrono::steady_clock::now();
-    return true;
+    return "";
 }
 
 void demo_pump_begin() {
@@ -384,7 +362,7 @@ void demo_close() {
         finish_message = "the demo " + demo_path + " is cut short: it ends after frame " + frame_text();
     }
     show_figures();
-    if (!finish_message.empty()) say(finish_message);
+    if (!finish_message.empty()) report_problem(finish_message);
     finish_message.clear();
     const int status = finish_status;
     demo_mode = DemoMode::off;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace molverik {
 
@@ -21,15 +22,17 @@ enum class DemoMode {
 };
 extern DemoMode demo_mode;
 
-// Start-up, once sound_menu_flag is set and before display_open: false with
-// a "molverik: ..." line on standard error. Recording writes the header (the
+// Start-up, once sound_menu_flag is set and before display_open: "" when
+// the demo started, else what the player is to be told (the caller tells
+// it: a player's start in a message box too, a timedemo's on standard error
+// alone). Recording writes the header (the
 // program's version, the seed, whether the sound-card menus are shown, the hash of the game files in data_dir, the high-score table the
 // game starts with) at once. Playback checks the whole demo against the game
 // files, takes its seed into fixed_seed and its menus into sound_menu_flag,
 // and keeps the game's saves in a
 // folder of its own that goes away at exit, holding the demo's table.
-bool start_demo_recording(const char* path, std::uint32_t seed);
-bool start_demo_playback(const char* path, DemoMode mode);
+std::string start_demo_recording(const char* path, std::uint32_t seed);
+std::string start_demo_playback(const char* path, DemoMode mode);
 
 inline bool demo_playing() { return demo_mode == DemoMode::play || demo_mode == DemoMode::timedemo; }
 

@@ -3,7 +3,7 @@
 // The browser build's program, linked with this in place of its page's
 // display and run in Node, plays the repository's demos on the very code the
 // page runs; anything but --timedemo is refused, as there is nobody to play.
-#include <cstdio>
+#include <SDL.h>
 
 #include "demo/demo.h"
 #include "pc/key_ring.h"
@@ -15,7 +15,8 @@ namespace molverik {
 
 int display_open(const char*) {
     if (demo_mode != DemoMode::timedemo) {
-        std::fputs("molverik: this build only plays demos: --timedemo FILE\n", stderr);
+        // Told by the start's failure to open a window, as its reason.
+        SDL_SetError("this build only plays demos: --timedemo FILE");
         return 0;
     }
     set_video_mode(video_mode_text);

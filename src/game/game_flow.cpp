@@ -218,9 +218,10 @@ void farewell() {
 
 }  // namespace
 
+std::uint32_t clock_seed() { return (get_ticks() * 0x9E3779B1u) ^ static_cast<std::uint32_t>(std::time(nullptr)); }
+
 void run_game() {
-    rand_seed =
-        fixed_seed_given ? fixed_seed : (get_ticks() * 0x9E3779B1u) ^ static_cast<std::uint32_t>(std::time(nullptr));
+    rand_seed = fixed_seed_given ? fixed_seed : clock_seed();
     clear_screen();
     if (sound_menu_flag) {
         sound_setup_menu();

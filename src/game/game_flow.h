@@ -15,6 +15,9 @@ extern int quit_requested;
 extern int fixed_seed_given;
 extern std::uint32_t fixed_seed;
 
+// A seed from the clock, as a game without --seed starts with.
+std::uint32_t clock_seed();
+
 void run_game();
 
 }  // namespace molverik

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "demo/demo.h"
@@ -76,15 +75,23 @@ int main(int argc, char** argv) {
     sound_menu_flag = line.sound_menu ? 1 : 0;
     fixed_seed_given = line.seed_given ? 1 : 0;
     fixed_seed = line.seed;
-    if (line.record != nullptr) {
-        // The demo needs the seed of its game: one from the clock when none was given.
-        const std::uint32_t seed =
-            line.seed_given ? line.seed
-                            : (SDL_GetTicks() * 0x9E3779B1u) ^ static_cast<std::uint32_t>(std::time(nullptr));
-        if (!start_demo_recording(line.record, seed)) return 1;
+    // The demo needs the seed of its game: one from the clock when none was given.
+    std::string refused_demo;
+    if (line.record != nullptr)
+        refused_demo = start_demo_recording(line.record, line.seed_given ? line.seed : clock_seed());
+    if (line.play != nullptr) refused_demo = start_demo_playback(line.play, DemoMode::play);
+    if (line.timedemo != nullptr) {
+        // Asked by a script, with no window: told on standard error alone.
+        const std::string refused_timedemo = start_demo_playback(line.timedemo, DemoMode::timedemo);
+        if (!refused_timedemo.empty()) {
+            report_problem(refused_timedemo);
+            return 1;
+        }
     }
-    if (line.play != nullptr && !start_demo_playback(line.play, DemoMode::play)) return 1;
-    if (line.timedemo != nullptr && !start_demo_playback(line.timedemo, DemoMode::timedemo)) return 1;
+    if (!refused_demo.empty()) {
+        report_start_failure(refused_demo.c_str());
+        return 1;
+    }
     char settings_file[path_capacity];
     if (find_settings_file(settings_file)) settings_path = settings_file;
     fullscreen_override = line.fullscreen;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "demo/demo.h"
+#include "files/report.h"
 #include "dosdata/pictures.h"
 #include "files/data_files.h"
 #include "files/saved_files.h"
@@ -219,7 +220,12 @@ int main(int argc, char** argv) {
     audio_offline = true;
     reset_platform(1234);
     frame_observer = play_along;
-    if (!start_demo_recording(argv[4], static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)))) return 1;
+    const std::string refused =
+        start_demo_recording(argv[4], static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)));
+    if (!refused.empty()) {
+        report_problem(refused);
+        return 1;
+    }
     display_open("MOLVERIK");
     run_game();
     display_close();
