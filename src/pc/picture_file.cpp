@@ -1,12 +1,12 @@
 // F12 on the desktop: the picture of the screen into the player's pictures folder.
 #include <SDL.h>
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "files/replace_file.h"
+#include "files/report.h"
 #include "pc/desktop.h"
 #include "pc/letterbox.h"
 #include "pc/overlay.h"
@@ -40,7 +40,7 @@ void save_screen_picture() {
     const std::vector<std::uint8_t> png = screen_png(picture_size(letterbox_rect(out_w, out_h).h));
     const std::string folder = pictures_folder();
     if (folder.empty()) {
-        std::fprintf(stderr, "molverik: no pictures folder to save the picture of the screen in\n");
+        report_problem("no pictures folder to save the picture of the screen in");
         show_overlay("No pictures folder");
         return;
     }
@@ -60,11 +60,11 @@ void save_screen_picture() {
         const std::filesystem::path file = dir / name;
         if (std::filesystem::exists(file, error)) continue;
         if (!write_picture(file, png)) break;
-        std::fprintf(stderr, "molverik: the picture of the screen is in %s\n", utf8_of(file).c_str());
+        report_problem("the picture of the screen is in " + utf8_of(file));
         show_overlay(("Picture saved: " + name).c_str());
         return;
     }
-    std::fprintf(stderr, "molverik: the picture of the screen could not be saved in %s\n", utf8_of(dir).c_str());
+    report_problem("the picture of the screen could not be saved in " + utf8_of(dir));
     show_overlay("The picture could not be saved");
 }
 

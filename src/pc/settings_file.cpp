@@ -6,6 +6,7 @@
 
 #include "files/native_files.h"
 #include "files/replace_file.h"
+#include "files/report.h"
 #include "pc/settings_store.h"
 
 namespace molverik {
@@ -29,7 +30,7 @@ bool write_settings_text(const std::string& text) {
     std::filesystem::create_directories(path.parent_path(), ignored);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     if (replace_file(settings_path.c_str(), {bytes, text.size()})) return true;
-    std::fprintf(stderr, "molverik: the settings could not be kept in %s\n", settings_path.c_str());
+    report_problem("the settings could not be kept in " + settings_path);
     return false;
 }
 

@@ -1,8 +1,7 @@
 // Where the settings are kept (a file on the desktop, the site's storage in a browser), and when they are read and written.
 #include "pc/settings_store.h"
 
-#include <cstdio>
-
+#include "files/report.h"
 #include "sound/mixer.h"
 
 namespace molverik {
@@ -23,8 +22,7 @@ void load_settings() {
     settings = Settings{};
     std::string text;
     if (read_settings_text(text) && !parse_settings(text.data(), text.size(), settings)) {
-        std::fprintf(stderr, "molverik: the settings in %s cannot be read; using the defaults\n",
-                     settings_place().c_str());
+        report_problem("the settings in " + settings_place() + " cannot be read; using the defaults");
     }
     read_text = format_settings(settings);
     music_level = settings.music;

@@ -1,9 +1,9 @@
 // F12 in a browser: the picture of the screen offered as a download.
 #include <emscripten.h>
 
-#include <cstdio>
 #include <ctime>
 
+#include "files/report.h"
 #include "pc/overlay.h"
 #include "pc/screen_picture.h"
 
@@ -30,7 +30,7 @@ void save_screen_picture() {
     const std::string name = picture_name(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                                           local.tm_min, local.tm_sec, 1);
     page_offer_picture(png.data(), static_cast<int>(png.size()), name.c_str());
-    std::fprintf(stderr, "molverik: the picture of the screen is offered as %s\n", name.c_str());
+    report_problem(std::string("the picture of the screen is offered as ") + name);
     show_overlay(("Picture: " + name).c_str());
 }
 

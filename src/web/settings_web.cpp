@@ -1,8 +1,7 @@
 // The settings in the site's storage (localStorage), where the start screen's controls read and change them too.
 #include <emscripten.h>
 
-#include <cstdio>
-
+#include "files/report.h"
 #include "pc/settings_store.h"
 
 namespace molverik {
@@ -40,7 +39,7 @@ bool read_settings_text(std::string& text) {
 
 bool write_settings_text(const std::string& text) {
     if (page_keep_settings_text(text.c_str()) != 0) return true;
-    std::fprintf(stderr, "molverik: the browser would not keep the settings\n");
+    report_problem("the browser would not keep the settings");
     return false;
 }
 
