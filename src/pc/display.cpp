@@ -69,9 +69,6 @@ bool software_renderer_in_units() {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 && pixels != units;
 }
 
-// Drawn after the screen is scaled, into the window alone: in the top left
-// corner of the picture, enlarged by whole steps with the window so that it
-// stays as easy to read as the game's own text.
 // The gamepad's menu line, framed over the scaled text screen.
 void draw_highlight() {
     const int row = gamepad_highlight_row();
@@ -101,6 +98,9 @@ struct OverThePicture {
 };
 OverThePicture shown_over;
 
+// Drawn after the screen is scaled, into the window alone: the note in the
+// top left corner of the picture, enlarged by whole steps with the window so
+// that it stays as easy to read as the game's own text.
 void draw_overlay() {
     draw_highlight();
     if (!overlay_shown()) return;

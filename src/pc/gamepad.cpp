@@ -8,6 +8,7 @@
 #include "pc/input.h"
 #include "pc/key_ring.h"
 #include "pc/overlay.h"
+#include "pc/shared_numbers.h"
 #include "pc/text_console.h"
 #include "pc/touch.h"
 #include "pc/video.h"
@@ -121,8 +122,8 @@ void pick_letters(const PadState& pad) {
                                                                                                                  : 0;
     picked = (picked + direction + picker_size) % picker_size;
     if (pressed(pad.a, last.a)) push_key(static_cast<std::uint8_t>(picker_letters[picked]));
-    if (pressed(pad.x, last.x)) push_key(8);
-    if (pressed(pad.start, last.start)) push_key(13);
+    if (pressed(pad.x, last.x)) push_key(key_backspace);
+    if (pressed(pad.start, last.start)) push_key(key_enter);
     // Shown again before its time runs out, and at every change.
     if (first || direction != 0 || !overlay_shown() || pressed(pad.a, last.a)) show_picker();
 }
@@ -175,7 +176,7 @@ void gamepad_frame(const PadState& pad, bool on_screen_keyboard) {
         if (pressed(pad.a, last.a)) press_a();
     }
     if (!pad.a && last.a) let_go();
-    if (pressed(pad.b, last.b)) push_key(27);
+    if (pressed(pad.b, last.b)) push_key(key_escape);
     last = pad;
 }
 
