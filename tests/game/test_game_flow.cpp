@@ -108,6 +108,14 @@ TEST_F(GameFlow, TheSeedMixesTheClockWithTheCalendar) {
 }
 
 TEST_F(GameFlow, AGivenSeedStartsTheDrawsWhateverTheClock) {
+    // One observer for every run, over state that outlives them all.
+    bool seen = false;
+    std::uint32_t seed = 0;
+    // No draw comes before the title menu: the first frame sees the seed as set.
+    every_frame([&] {
+        if (!seen) seed = rand_seed;
+        seen = true;
+    });
     const auto observer = frame_observer;
     for (const std::uint32_t clock_ms : {0u, 12345u, 999999u}) {
         for (const std::uint32_t given : {0u, 7u, 0xFFFFFFFFu}) {
@@ -115,13 +123,8 @@ TEST_F(GameFlow, AGivenSeedStartsTheDrawsWhateverTheClock) {
             frame_observer = observer;
             fixed_seed_given = 1;
             fixed_seed = given;
-            bool seen = false;
-            std::uint32_t seed = 0;
-            // No draw comes before the title menu: the first frame sees the seed as set.
-            every_frame([&] {
-                if (!seen) seed = rand_seed;
-                seen = true;
-            });
+            seen = false;
+            seed = 0;
             type_key(' ');
             type_key('q');
             run_game();

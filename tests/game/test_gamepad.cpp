@@ -29,11 +29,6 @@ protected:
         GameTest::SetUp();
         gamepad_frame(PadState{}, false);  // no pad held over from a test before
     }
-    void hold(PadState pad) {
-        pad.connected = true;
-        pad_ = pad;
-    }
-    PadState pad_;
 };
 
 // Pushes the stick toward a spot of the mouse's space: fully while far, then
@@ -249,7 +244,7 @@ TEST_F(Gamepad, TheLetterPickerTypesAName) {
             } else if (typed.size() == wanted.size()) {
                 pad.start = true;
             } else {
-                // One slip: a J where the second K belongs.
+                // One slip: a J where the I belongs.
                 const char next = typed == "KUSK" && !erased ? 'J' : wanted[typed.size()];
                 const int target = static_cast<int>(std::string(picker_letters).find(next));
                 if (at == target) {

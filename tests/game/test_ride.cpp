@@ -631,8 +631,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameOver,
                          ::testing::Values(GameOverCase{"NoEntry", false}, GameOverCase{"NewEntry", true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// The score is drawn, not earned: the same state of the generator at the end
-// gives the same score whatever the money.
 // The seeds that the end-to-end tests play come from a model of the game's
 // draws: the game, given such a seed and played as planned, must play out so.
 TEST_F(RideTest, SeedsFoundForAPlanOfGamesPlayThemSo) {
@@ -681,6 +679,8 @@ TEST_F(RideTest, SeedsFoundForAPlanOfGamesPlayThemSo) {
     }
 }
 
+// The score is drawn, not earned: the same state of the generator at the end
+// gives the same score whatever the money.
 TEST_F(RideTest, TheScoreIgnoresTheMoney) {
     std::vector<int> scores;
     for (int boosted : {0, 250}) {

@@ -10,7 +10,7 @@
 namespace molverik::testing {
 
 // The hotel is the destination drawn as 11: a click on it answers that ride
-// right, any other ride wrong (test_seed_plan.cpp holds the game to this).
+// right, any other ride wrong (RideTest.SeedsFoundForAPlanOfGamesPlayThemSo holds the game to this).
 inline constexpr std::uint32_t hotel_destination = 11;
 
 // A plan of one game, as a test plays it from the title menu: one letter a

@@ -169,9 +169,6 @@ TEST_F(StandinSet, MapLeavesRoomForLivesAndMoney) {
     for (const MapRegion& r : map_regions) EXPECT_LE(r.y1, 192);
 }
 
-// The ride scene copies columns 247-309, rows 177-199 and drags it left a
-// row lower; its top row and its two rightmost columns stay behind it, so
-// they must be bare road.
 // Every line of text drawn in the VGA font at full height, read back glyph
 // by glyph: at each row, cell offset and colour, the cells whose pixels of
 // that colour are exactly one of the font's glyphs.
@@ -220,8 +217,16 @@ TEST_F(StandinSet, IntroSaysItIsNotTheOriginalInFinnishAndEnglish) {
     EXPECT_TRUE(picture_says(intro, "korvikeaineisto, ei alkuper\x84inen peli"));
     EXPECT_TRUE(picture_says(intro, "stand-in set, not the original game"));
     EXPECT_FALSE(picture_says(intro, "the original game, not"));
+    for (const t::Canvas& other : {t::draw_map_picture(), t::draw_ride_picture()}) {
+        const std::vector<std::string> lines = lines_in_picture(other);
+        EXPECT_FALSE(picture_says(lines, "stand-in set, not the original game"));
+        EXPECT_FALSE(picture_says(lines, "korvikeaineisto, ei alkuper\x84inen peli"));
+    }
 }
 
+// The ride scene copies columns 247-309, rows 177-199 and drags it left a
+// row lower; its top row and its two rightmost columns stay behind it, so
+// they must be bare road.
 TEST_F(StandinSet, RidePictureHasTheCarInItsStrip) {
     const t::Canvas ride = t::draw_ride_picture();
     auto at = [&](int x, int y) { return ride.pixels[static_cast<std::size_t>(y * 320 + x)]; };
