@@ -14,11 +14,7 @@ intro_to_ride_scene
 ride_scene_to_score
 enter_name demo
 xdotool key 4
-poll 30 "the program to end after the farewell" eval '! app_running'
-status=0
-wait "$app_pid" || status=$?
-app_pid=''
-((status == 0)) || fail "the recording program ended with status $status"
+ended_with 0
 
 "$program" --timedemo "$work/whole.dem" "$work/game" >"$work/whole.out" 2>"$work/whole.err" \
   || fail "the demo did not play back to its end: $(cat "$work/whole.err")"
@@ -45,9 +41,5 @@ echo "killed: $(cat "$work/killed.err")"
 launch SDL_AUDIODRIVER=dummy "$program" --play "$work/whole.dem" "$work/game"
 poll 30 "the intro picture" shows_picture ZOPPA_#1.EXE 0.97
 xdotool key Escape
-poll 10 "the playback to stop at Esc" eval '! app_running'
-status=0
-wait "$app_pid" || status=$?
-app_pid=''
-((status == 0)) || fail "--play stopped with status $status"
+ended_with 0 10
 echo "--play stopped at Esc"

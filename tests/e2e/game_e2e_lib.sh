@@ -99,14 +99,6 @@ ride_to_scene() {
   xdotool mouseup 1
 }
 
-# After a game: the title menu, or the high-score table on the way to it
-# (a key then leads on).
-table_or_menu() {
-  shows_colours "${title_menu[@]}" && return 0
-  if shows_colours "$light_blue:1000" "$magenta:-50" "$yellow:-50"; then xdotool key space; fi
-  return 1
-}
-
 # From the intro to the ride scene of the first ride: a key, the title menu, "1".
 intro_to_ride_scene() {
   to_title_menu

@@ -51,6 +51,16 @@ poll() {
 
 app_running() { kill -0 "$app_pid" 2>/dev/null; }
 
+# ended_with STATUS [SECONDS]: the program under test ends, within SECONDS
+# (30), with STATUS.
+ended_with() {
+  poll "${2:-30}" "the program to end" eval '! app_running'
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=''
+  [[ $status -eq $1 ]] || fail "the program ended with status $status, not $1"
+}
+
 # start_x [SCREEN [XVFB OPTION...]]: Xvfb on a display number of its own
 # choosing; the screen 1280x1024x24 unless given here or in xvfb_screen.
 start_x() {

@@ -33,11 +33,7 @@ start_from_menu() {
 
 quit_from_title_menu() {
   xdotool key q
-  poll 30 "the program to end" eval '! app_running'
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=''
-  [[ $status -eq 0 ]] || fail "the program ended with status $status"
+  ended_with 0
 }
 
 # As the menu starts it, with the one argument a player would not add: a

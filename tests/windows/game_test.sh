@@ -46,14 +46,6 @@ windows_path() {
   cat "$work/windows_path"
 }
 
-ended_with() {
-  poll 20 "the program to end" eval '! app_running'
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=''
-  [[ $status -eq $1 ]] || fail "the program ended with status $status, not $1"
-}
-
 quit_from_title_menu() {
   xdotool key q
   ended_with 0
@@ -94,10 +86,11 @@ tones=$(windows_path "$work/tones")
 started=$SECONDS
 play "$alone/molverik-sdl.exe" --play "$(windows_path "$demos/story.dem")" "$tones"
 poll 30 "the demo's intro" shows_picture ZOPPA_#1.EXE 0.97
-poll 60 "the story demo to end" eval '! app_running'
-ended_with 0
-# 912 frames at 70.086 a second are 13 s.
-((SECONDS - started >= 13)) || fail "the story demo played in $((SECONDS - started)) s, faster than the game"
+ended_with 0 60
+# No faster than its frames at 70.086 a second.
+story_frames=$(sed -n 's/^checksum frames=\([0-9]*\) .*/\1/p' "$demos/story.sum")
+((SECONDS - started >= story_frames * 1000 / 70086)) \
+  || fail "the story demo's $story_frames frames played in $((SECONDS - started)) s, faster than the game"
 play "$alone/molverik-sdl.exe" --play "$(windows_path "$demos/whole-game.dem")" "$tones"
 poll 30 "the demo's intro" shows_picture ZOPPA_#1.EXE 0.97
 xdotool key Escape

@@ -18,15 +18,6 @@ require_tools wine winepath xdotool xprop
 
 end_helpers() { wineserver -k 2>/dev/null; }
 
-# ended_with STATUS: the program under test has ended with STATUS.
-ended_with() {
-  poll 30 "the program to end" eval '! app_running'
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=''
-  [[ $status -eq $1 ]] || fail "the program ended with status $status, not $1"
-}
-
 # close_box STATUS: the message box in $wid is answered with Enter, and the
 # program then ends with STATUS.
 close_box() {
