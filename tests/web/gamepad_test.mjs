@@ -1,6 +1,6 @@
 // The whole game with a gamepad alone in a browser: the page's Gamepad API, as Emscripten's SDL reads it, given a pad of the test's own.
 // Usage: node gamepad_test.mjs SITE_DIR GAME_E2E_CHECK [ENGINE]
-import { fail, poll, saw, seedFor, sleep, titleMenu, withSite } from './browser.mjs';
+import { fail, poll, saw, seedFor, titleMenu, withSite } from './browser.mjs';
 import { Game, hotel, inHotel, waits } from './game.mjs';
 
 const [site, checker, engine = 'chromium'] = process.argv.slice(2);
@@ -32,12 +32,18 @@ await withSite(site, checker, async ({ driver, screen }) => {
   const game = new Game(driver, screen, site);
   await driver.evaluate(installPad);
   const setPad = (state) => driver.evaluate((s) => window.setPad(s), state);
-  // A press and its release, each held for several of the game's frames.
+  // A press and its release, each held until the game has gone three frames
+  // on, reading the pad in each: a stalled page loses neither.
+  const frames = () => driver.evaluate(() => window.molverikPage.module._molverik_frames());
+  const holdForFrames = async () => {
+    const from = await frames();
+    await poll(10, 'the game to read the pad', async () => await frames() >= from + 3);
+  };
   const press = async (name) => {
     await setPad({ buttons: [button[name]] });
-    await sleep(120);
+    await holdForFrames();
     await setPad({});
-    await sleep(120);
+    await holdForFrames();
   };
   const mouse = async () => {
     const seen = await driver.evaluate(() => window.molverikPage.module._molverik_mouse_position());
@@ -111,7 +117,10 @@ await withSite(site, checker, async ({ driver, screen }) => {
   console.log('B ended the game, which entered the table');
   // The letter picker: A types the picked "A", the d-pad right picks "B",
   // X erases it, and Start ends the name.
-  await poll(10, 'the letter picker', () => driver.evaluate(() => !document.getElementById('note').hidden));
+  await poll(10, 'the letter picker', () => driver.evaluate(() => {
+    const note = document.getElementById('note');
+    return Boolean(note && !note.hidden);
+  }));
   for (const name of ['a', 'right', 'a', 'a', 'x', 'start']) await press(name);
   await poll(20, 'the table with the name', async () => (await game.tableOnScreen()).some((row) => row.name === 'AB'));
   console.log('the picker spelt "AB" into the table');
