@@ -28,8 +28,9 @@ cmake --build "$bench/windows" --target molverik -j4 >&2
 
 sdl=$("$root/tools/build-sdl2.sh" web)
 export NODE_PATH=/usr/share/nodejs
-[[ -f $root/build-web/CMakeCache.txt ]] || emcmake cmake -S "$root" -B "$root/build-web" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$sdl/lib/cmake/SDL2" >&2
+# Configured each time, as tools/build-web.sh does: the folder may hold an
+# SDL build from before.
+emcmake cmake -S "$root" -B "$root/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$sdl/lib/cmake/SDL2" >&2
 cmake --build "$root/build-web" --target molverik-timedemo -j4 >&2
 
 work=$(mktemp -d)
@@ -46,7 +47,8 @@ measure() {
   for ((i = 0; i < runs; i++)); do
     "$@" --timedemo "$demo" "$work/game" >"$work/out" 2>/dev/null </dev/null
     sed -n 's/^timedemo: .*, \([0-9.]*\) frames a second.*/\1/p' "$work/out" | tr -d '\r'
-  done | sort -g | awk -v name="$name" '{ v[NR] = $1 } END {
+  done | sort -g | awk -v name="$name" -v runs="$runs" '{ v[NR] = $1 } END {
+      if (NR != runs) { printf "%s: %d of %d runs measured\n", name, NR, runs > "/dev/stderr"; exit 1 }
       m = v[int((NR + 1) / 2)]
       printf "%-8s %10.1f frames a second = %6.1f x 70.086 (median of %d)\n", name, m, m / 70.086, NR }'
 }

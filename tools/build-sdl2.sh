@@ -50,7 +50,7 @@ if [[ ! -f $source_dir/CMakeLists.txt ]]; then
       sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
         | "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
       "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q >&2
-    ) 7>"${TMPDIR:-/tmp}/molverik-install-packages.lock"
+    ) 7>"${MOLVERIK_INSTALL_LOCK:-${TMPDIR:-/tmp}/molverik-install-packages.lock}"
   fi
   download=$(mktemp -d)
   (cd "$download" && apt-get source --download-only -q "libsdl2=$deb_version" >&2)

@@ -17,7 +17,8 @@ find_missing "$@"
 
 # The test run's parts start at once and each installs what it needs: one
 # installs at a time, and each then asks again what another left missing.
-exec 9>"${TMPDIR:-/tmp}/molverik-install-packages.lock"
+# tools/build-sdl2.sh takes the same lock for its apt-get update.
+exec 9>"${MOLVERIK_INSTALL_LOCK:-${TMPDIR:-/tmp}/molverik-install-packages.lock}"
 flock 9
 find_missing "$@"
 [[ ${#missing[@]} -eq 0 ]] && exit 0

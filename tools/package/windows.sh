@@ -52,19 +52,19 @@ mkdir -p "$stage/licenses"
 cp build-windows/src/main/molverik-sdl.exe "$stage/"
 x86_64-w64-mingw32-strip "$stage/molverik-sdl.exe"
 # Windows' own editors want CR LF.
-crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
+crlf() { sed 's/\r$//; s/$/\r/' "$1"; }
 # With a byte-order mark, so that older Notepads read its Finnish as UTF-8.
 {
   printf '\xEF\xBB\xBF'
-  sed 's/\r$//; s/$/\r/' dist/windows/README.txt
+  crlf dist/windows/README.txt
 } >"$stage/README.txt"
-crlf LICENSE "$stage/licenses/molverik.txt"
-crlf "$sdl/share/licenses/SDL2/LICENSE.txt" "$stage/licenses/SDL2.txt"
+crlf LICENSE >"$stage/licenses/molverik.txt"
+crlf "$sdl/share/licenses/SDL2/LICENSE.txt" >"$stage/licenses/SDL2.txt"
 # What SDL carries from others, linked in with it.
 for part in hidapi yuv2rgb libm; do
-  crlf "$sdl/share/licenses/SDL2/$part.txt" "$stage/licenses/SDL2-$part.txt"
+  crlf "$sdl/share/licenses/SDL2/$part.txt" >"$stage/licenses/SDL2-$part.txt"
 done
-crlf /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-runtime.txt"
+crlf /usr/share/doc/mingw-w64-common/copyright >"$stage/licenses/mingw-w64-runtime.txt"
 
 if ((stage_only)); then
   echo "$stage"
